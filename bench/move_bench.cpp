@@ -1,0 +1,116 @@
+// Cost of the move against its floor: a loop that makes exactly the host
+// calls the move must make (count, one array fetch, centroid selection
+// queries, one write per vertex) and does nothing else. The host is as
+// cheap as a host can be, so every nanosecond the move adds shows.
+
+#include "host/host_functions.h"
+#include "move/move_core.h"
+
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+#include <string.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+struct BenchObject {
+  std::vector<VertexPoint> points;
+  std::vector<unsigned char> selected;
+};
+
+BenchObject g_object;
+
+int TARVOLIN_HOST_CALL CurrentIndex(DocumentHandle) { return 0; }
+ObjectHandle TARVOLIN_HOST_CALL GetObject(DocumentHandle, int) {
+  return reinterpret_cast<ObjectHandle>(&g_object);
+}
+int TARVOLIN_HOST_CALL VertexCount(ObjectHandle o) {
+  return static_cast<int>(reinterpret_cast<BenchObject*>(o)->points.size());
+}
+int TARVOLIN_HOST_CALL IsSelect(DocumentHandle, int, int i) {
+  return g_object.selected[static_cast<size_t>(i)];
+}
+void TARVOLIN_HOST_CALL GetArray(ObjectHandle o, VertexPoint* out) {
+  BenchObject* b = reinterpret_cast<BenchObject*>(o);
+  memcpy(out, b->points.data(), b->points.size() * sizeof(VertexPoint));
+}
+void TARVOLIN_HOST_CALL SetVertex(ObjectHandle o, int i, const VertexPoint* p) {
+  reinterpret_cast<BenchObject*>(o)->points[static_cast<size_t>(i)] = *p;
+}
+
+enum Selection { kEveryThird = 0, kRandomHalf = 1 };
+
+void Prepare(int count, int selection) {
+  g_host = HostFunctionTable{};
+  g_host.MQDoc_GetCurrentObjectIndex = CurrentIndex;
+  g_host.MQDoc_GetObject = GetObject;
+  g_host.MQObj_GetVertexCount = VertexCount;
+  g_host.MQDoc_IsSelectVertex = IsSelect;
+  g_host.MQObj_GetVertexArray = GetArray;
+  g_host.MQObj_SetVertex = SetVertex;
+
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+  g_object.points.resize(static_cast<size_t>(count));
+  g_object.selected.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    VertexPoint& p = g_object.points[static_cast<size_t>(i)];
+    p.x = coordinate(random);
+    p.y = coordinate(random);
+    p.z = coordinate(random);
+    g_object.selected[static_cast<size_t>(i)] =
+        selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
+  }
+}
+
+void BM_Move(benchmark::State& state) {
+  Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  MoveRequest request{0.5f, -0.25f, 3.0f, 1, 1, 1};
+  DocumentHandle document = reinterpret_cast<DocumentHandle>(&g_object);
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(MoveObjectToTarget(document, request));
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// The same host calls in the same order, with a buffer made once.
+void BM_Floor(benchmark::State& state) {
+  Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  DocumentHandle document = reinterpret_cast<DocumentHandle>(&g_object);
+  std::vector<VertexPoint> buffer(g_object.points.size());
+  for (auto _ : state) {
+    const int index = g_host.MQDoc_GetCurrentObjectIndex(document);
+    ObjectHandle object = g_host.MQDoc_GetObject(document, index);
+    ObjectHandle again = g_host.MQDoc_GetObject(document, index);
+    int count = g_host.MQObj_GetVertexCount(again);
+    int selected = 0;
+    for (int i = 0; i < count; ++i) selected += g_host.MQDoc_IsSelectVertex(document, index, i) != 0;
+    benchmark::DoNotOptimize(selected);
+    count = g_host.MQObj_GetVertexCount(object);
+    g_host.MQObj_GetVertexArray(object, buffer.data());
+    for (int i = 0; i < count; ++i) {
+      benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i));
+    }
+    for (int j = 0; j < count; ++j) g_host.MQObj_SetVertex(object, j, &buffer[static_cast<size_t>(j)]);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int selection : {kEveryThird, kRandomHalf}) {
+    for (int count : {10000, 100000, 1000000}) b->Args({count, selection});
+  }
+  b->ArgNames({"vertices", "random_half"});
+  b->Unit(benchmark::kMicrosecond);
+}
+
+BENCHMARK(BM_Floor)->Apply(Sizes);
+BENCHMARK(BM_Move)->Apply(Sizes);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the user asked for in the move request dialog: where the centroid of
+// the selected vertices should land, and which axes may move.
+struct MoveRequest {
+  float targetX;
+  float targetY;
+  float targetZ;
+  unsigned char moveX;  // nonzero: move along X
+  unsigned char moveY;
+  unsigned char moveZ;
+};

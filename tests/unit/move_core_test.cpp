@@ -1,0 +1,334 @@
+#include "move/move_core.h"
+
+#include "tests/support/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <limits.h>
+#include <math.h>
+#include <stdint.h>
+#include <string.h>
+
+namespace {
+
+MoveRequest Request(float x, float y, float z, bool mx, bool my, bool mz) {
+  MoveRequest r;
+  r.targetX = x;
+  r.targetY = y;
+  r.targetZ = z;
+  r.moveX = mx ? 1 : 0;
+  r.moveY = my ? 1 : 0;
+  r.moveZ = mz ? 1 : 0;
+  return r;
+}
+
+// One document whose current object is object 0, built from points and the
+// indexes of the selected ones.
+class MoveCoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { document_ = InstallFakeHost(host_); }
+  void TearDown() override { UninstallFakeHost(); }
+
+  FakeObject& AddObject(std::vector<VertexPoint> points, std::vector<int> selected) {
+    FakeObject o;
+    o.points = points;
+    o.selected.assign(points.size(), false);
+    for (int i : selected) o.selected[static_cast<size_t>(i)] = true;
+    host_.document.objects.push_back(o);
+    if (host_.document.currentIndex < 0) host_.document.currentIndex = 0;
+    return host_.document.objects.back();
+  }
+
+  std::vector<VertexPoint> Written() const {
+    std::vector<VertexPoint> out;
+    for (const HostCallRecord& r : host_.log) {
+      if (r.call == HostCall::SetVertex) out.push_back(r.point);
+    }
+    return out;
+  }
+
+  void ExpectWrittenInIndexOrder(size_t count) const {
+    std::vector<int> indexes;
+    for (const HostCallRecord& r : host_.log) {
+      if (r.call == HostCall::SetVertex) indexes.push_back(r.vertexIndex);
+    }
+    ASSERT_EQ(indexes.size(), count);
+    for (size_t i = 0; i < count; ++i) EXPECT_EQ(indexes[i], static_cast<int>(i));
+  }
+
+  void ExpectDocumentUntouched() const {
+    EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 0);
+    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+  }
+
+  FakeHost host_;
+  DocumentHandle document_ = nullptr;
+};
+
+// ---------------------------------------------------------------------------
+// CountSelectedVertices
+
+TEST_F(MoveCoreTest, CountsSelectedVerticesOfTheCurrentObject) {
+  AddObject({Point(0, 0, 0), Point(1, 0, 0), Point(2, 0, 0), Point(3, 0, 0)}, {1, 3});
+  EXPECT_EQ(CountSelectedVertices(document_, -1), 2);
+  EXPECT_EQ(CountSelectedVertices(document_, INT_MIN), 2);
+}
+
+TEST_F(MoveCoreTest, CountsAnExplicitObjectWithoutAskingForTheCurrentOne) {
+  AddObject({Point(0, 0, 0)}, {0});
+  AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 1, 2});
+  EXPECT_EQ(CountSelectedVertices(document_, 1), 3);
+  EXPECT_EQ(CountCalls(host_, HostCall::GetCurrentObjectIndex), 0);
+}
+
+TEST_F(MoveCoreTest, CountIsMinusOneWithoutAnObject) {
+  struct Case {
+    const char* what;
+    int currentIndex;
+    bool available;
+    int objectIndex;
+  } cases[] = {
+      {"no current object", -1, true, -1},
+      {"current object cannot be had", 0, false, -1},
+      {"explicit object cannot be had", 0, false, 0},
+      {"explicit index past the objects", 0, true, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    AddObject({Point(1, 2, 3)}, {0}).available = c.available;
+    host_.document.currentIndex = c.currentIndex;
+    EXPECT_EQ(CountSelectedVertices(document_, c.objectIndex), -1);
+  }
+}
+
+TEST_F(MoveCoreTest, CountOfAnObjectWithoutVerticesIsZero) {
+  AddObject({}, {});
+  EXPECT_EQ(CountSelectedVertices(document_, -1), 0);
+}
+
+// ---------------------------------------------------------------------------
+// MoveObjectToTarget: results
+
+TEST_F(MoveCoreTest, TwoSelectedOnXMoveEveryVertexByTheSameOffset) {
+  // Centroid of x = 0 and x = 2 is 1; target 10 shifts every x by 9. The
+  // unselected vertex moves too, and y and z come back bit for bit,
+  // negative zero included.
+  AddObject({Point(0.0f, -0.0f, 5.5f), Point(2.0f, 3.25f, -0.0f), Point(5.5f, 1e-30f, 7.0f)}, {0, 1});
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(10.0f, 99.0f, -99.0f, true, false, false)), 1);
+
+  const VertexPoint expected[] = {Point(9.0f, -0.0f, 5.5f), Point(11.0f, 3.25f, -0.0f),
+                                  Point(14.5f, 1e-30f, 7.0f)};
+  const std::vector<VertexPoint> written = Written();
+  ASSERT_EQ(written.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
+  }
+  ExpectWrittenInIndexOrder(3);
+}
+
+TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
+  AddObject({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1});
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(0.5f, 0.5f, -0.75f, true, true, true)), 1);
+  // Offset (3.5, 0.25, -8.75), all exact in float.
+  EXPECT_TRUE(SameBits(host_.document.objects[0].points[1], Point(0.5f, 0.5f, -0.75f)));
+  EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(5.0f, -1.75f, -4.75f)));
+}
+
+// Mixed magnitudes and signs, three selected vertices (weight: the float
+// nearest one third). Expected values come from tests/tools/expected_move.py,
+// which evaluates the same rules in exact rational arithmetic; it also shows
+// that accumulating the centroid exactly, or writing in float, would change
+// some of these coordinates.
+TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
+  AddObject(
+      {
+          Point(0x1.312d000000000p+23f, -0x1.a9fbe80000000p-9f, 0x1.99999a0000000p-4f),
+          Point(-0x1.ad7f2a0000000p-26f, 0x1.0008000000000p+12f, -0x1.93e5940000000p+99f),
+          Point(0x1.4d55400000000p+8f, 0x1.79ca100000000p-67f, 0x1.c000000000000p+2f),
+          Point(-0x0p+0f, 0x1.e848000000000p+18f, -0x1.edd2f20000000p+6f),
+          Point(0x1.0000000000000p+24f, -0x1.45e5be0000000p-14f, 0x1.b38fba0000000p-126f),
+          Point(0x1.3333340000000p-2f, -0x1.6666660000000p-1f, 0x1.d4c0000000000p+13f),
+      },
+      {0, 2, 5});
+  const MoveRequest request =
+      Request(0x1.8c00000000000p+3f, -0x1.99999a0000000p-4f, 0x1.0624de0000000p-10f, true, true, true);
+  ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
+
+  const VertexPoint expected[] = {
+      Point(0x1.96e5200000000p+22f, 0x1.0ca11c0000000p-3f, -0x1.38a4400000000p+12f),
+      Point(-0x1.96e9c20000000p+21f, 0x1.000a260000000p+12f, -0x1.93e5940000000p+99f),
+      Point(-0x1.96df560000000p+21f, 0x1.13490c0000000p-3f, -0x1.3835da0000000p+12f),
+      Point(-0x1.96e9c00000000p+21f, 0x1.e848080000000p+18f, -0x1.405d260000000p+12f),
+      Point(0x1.9a45900000000p+23f, 0x1.13204e0000000p-3f, -0x1.38a5da0000000p+12f),
+      Point(-0x1.96e9be0000000p+21f, -0x1.2194240000000p-1f, 0x1.386d140000000p+13f),
+  };
+  const std::vector<VertexPoint> written = Written();
+  ASSERT_EQ(written.size(), 6u);
+  for (size_t i = 0; i < 6; ++i) {
+    EXPECT_TRUE(SameBits(written[i], expected[i]))
+        << "vertex " << i << ": got " << written[i].x << ", " << written[i].y << ", " << written[i].z;
+  }
+}
+
+// The target is added before the centroid is subtracted. With the selected
+// vertex s = 1 - 2^-24 as the centroid and target 2, a vertex at
+// q = 1.5 * 2^-53 gives (q + 2) = 2 in double, then 2 - s = 1 + 2^-24, a tie
+// that rounds to 1.0. Subtracting first, 2 - s + q rounds above the tie in
+// double and then up to 1 + 2^-23 in float.
+TEST_F(MoveCoreTest, TargetIsAddedBeforeTheCentroidIsSubtracted) {
+  AddObject({Point(0x1.fffffep-1f, 0.0f, 0.0f), Point(0x1.8p-53f, 0.0f, 0.0f)}, {0});
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(2.0f, 0.0f, 0.0f, true, false, false)), 1);
+  EXPECT_EQ(host_.document.objects[0].points[0].x, 2.0f);
+  EXPECT_EQ(host_.document.objects[0].points[1].x, 1.0f);
+}
+
+TEST_F(MoveCoreTest, NoAxisFlagStillWritesEveryVertexUnchanged) {
+  const std::vector<VertexPoint> points = {Point(1.0f, -0.0f, 3.0f), Point(-4.0f, 5.0f, 1e-40f),
+                                           Point(NAN, 2.0f, -7.5f)};
+  AddObject(points, {0});
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(100.0f, 200.0f, 300.0f, false, false, false)), 1);
+  const std::vector<VertexPoint> written = Written();
+  ASSERT_EQ(written.size(), points.size());
+  for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(SameBits(written[i], points[i])) << i;
+  ExpectWrittenInIndexOrder(points.size());
+}
+
+TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
+  AddObject({Point(1.0f, 1.0f, 1.0f)}, {0});
+  MoveRequest r = Request(4.0f, 5.0f, 6.0f, false, false, false);
+  r.moveX = 0x80;
+  r.moveZ = 0xFF;
+  ASSERT_EQ(MoveObjectToTarget(document_, r), 1);
+  EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(4.0f, 1.0f, 6.0f)));
+}
+
+// ---------------------------------------------------------------------------
+// MoveObjectToTarget: the host calls it makes
+
+TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {
+  AddObject({}, {});
+  AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 2});
+  host_.document.currentIndex = 1;
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
+
+  const struct {
+    HostCall call;
+    int objectIndex;
+    int vertexIndex;
+  } expected[] = {
+      {HostCall::GetCurrentObjectIndex, -1, -1},
+      {HostCall::GetObject, 1, -1},
+      // Counting the selection looks the object up again by index.
+      {HostCall::GetObject, 1, -1},
+      {HostCall::GetVertexCount, 1, -1},
+      {HostCall::IsSelectVertex, 1, 0},
+      {HostCall::IsSelectVertex, 1, 1},
+      {HostCall::IsSelectVertex, 1, 2},
+      {HostCall::GetVertexCount, 1, -1},
+      {HostCall::GetVertexArray, 1, -1},
+      // The selection is asked again, not remembered.
+      {HostCall::IsSelectVertex, 1, 0},
+      {HostCall::IsSelectVertex, 1, 1},
+      {HostCall::IsSelectVertex, 1, 2},
+      {HostCall::SetVertex, 1, 0},
+      {HostCall::SetVertex, 1, 1},
+      {HostCall::SetVertex, 1, 2},
+  };
+  ASSERT_EQ(host_.log.size(), sizeof expected / sizeof expected[0]);
+  for (size_t i = 0; i < host_.log.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(host_.log[i].call, expected[i].call);
+    EXPECT_EQ(host_.log[i].objectIndex, expected[i].objectIndex);
+    EXPECT_EQ(host_.log[i].vertexIndex, expected[i].vertexIndex);
+  }
+}
+
+TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
+  struct Case {
+    const char* what;
+    int currentIndex;
+    bool available;
+    std::vector<int> selected;
+  } cases[] = {
+      {"nothing selected", 0, true, {}},
+      {"no current object", -1, true, {0, 1}},
+      {"object cannot be had", 0, false, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    host_.log.clear();
+    AddObject({Point(1, 2, 3), Point(4, 5, 6)}, c.selected).available = c.available;
+    host_.document.currentIndex = c.currentIndex;
+    EXPECT_EQ(MoveObjectToTarget(document_, Request(7, 8, 9, true, true, true)), 0);
+    ExpectDocumentUntouched();
+    EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(1, 2, 3)));
+  }
+}
+
+TEST_F(MoveCoreTest, NoCurrentObjectAsksNothingMore) {
+  AddObject({Point(1, 2, 3)}, {0});
+  host_.document.currentIndex = -1;
+  EXPECT_EQ(CountSelectedVertices(document_, -1), -1);
+  EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
+  for (const HostCallRecord& r : host_.log) EXPECT_EQ(r.call, HostCall::GetCurrentObjectIndex);
+}
+
+// A count whose scratch array cannot be had: the host is never handed a
+// buffer, nothing is written, and the move reports that it did nothing.
+// One real selected vertex keeps the count of the selection at 1.
+TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
+  struct Case {
+    const char* what;
+    long long count;
+  } cases[] = {
+#if SIZE_MAX <= UINT32_MAX
+      // 12 * count wraps around the 32-bit size type.
+      {"array size overflows size_t", 0x15555556LL},
+      // Fits size_t, but not a 2 GiB address space.
+      {"larger than the address space", 200000000LL},
+#else
+      // Refused by the allocator (the native test runs with a 64 MiB
+      // allocation limit and allocator_may_return_null).
+      {"larger than the allocator allows", 8000000LL},
+#endif
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    host_.log.clear();
+    AddObject({Point(1, 2, 3)}, {0}).reportedCount = c.count;
+    EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
+    ExpectDocumentUntouched();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The weight
+
+TEST(NearestFloatReciprocal, IsTheFloatNearestOneOverN) {
+  // Expected values: the binary32 nearest 1/n, found with exact rationals.
+  // From 2^24 + 1 on, 1.0f / (float)n would round n first and miss.
+  const struct {
+    int n;
+    float expected;
+  } cases[] = {
+      {1, 0x1p+0f},
+      {3, 0x1.555556p-2f},
+      {7, 0x1.24924ap-3f},
+      {10, 0x1.99999ap-4f},
+      {16777216, 0x1p-24f},
+      {16777217, 0x1.fffffep-25f},
+      {16777219, 0x1.fffffap-25f},
+      {33554435, 0x1.fffffep-26f},
+      {1073741825, 0x1p-30f},
+      {1431655765, 0x1.8p-31f},
+      {INT_MAX, 0x1p-31f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NearestFloatReciprocal(c.n), c.expected) << c.n;
+  }
+}
+
+}  // namespace
