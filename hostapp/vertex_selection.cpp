@@ -1,0 +1,56 @@
+#include "hostapp/vertex_selection.h"
+
+#include <stdint.h>
+
+namespace {
+
+// Digits only; false on anything else or on overflow.
+bool ReadIndex(const std::string& text, uint64_t* value) {
+  if (text.empty() || text.size() > 18) return false;
+  uint64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<uint64_t>(c - '0');
+  }
+  *value = v;
+  return true;
+}
+
+}  // namespace
+
+bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vector<bool>* selected,
+                          std::string* error) {
+  selected->assign(vertexCount, false);
+  if (list == "all") {
+    selected->assign(vertexCount, true);
+    return true;
+  }
+  if (list.empty()) {
+    *error = "the selection is empty";
+    return false;
+  }
+  size_t begin = 0;
+  while (begin <= list.size()) {
+    size_t end = list.find(',', begin);
+    if (end == std::string::npos) end = list.size();
+    const std::string item = list.substr(begin, end - begin);
+    const size_t dash = item.find('-');
+    uint64_t first = 0;
+    uint64_t last = 0;
+    const bool ok = dash == std::string::npos
+                        ? ReadIndex(item, &first) && (last = first, true)
+                        : ReadIndex(item.substr(0, dash), &first) && ReadIndex(item.substr(dash + 1), &last);
+    if (!ok || last < first) {
+      *error = "not a vertex index or range: \"" + item + "\"";
+      return false;
+    }
+    if (first < 1 || last > vertexCount) {
+      *error = "vertex " + std::to_string(first < 1 ? first : last) + " is out of range (the mesh has " +
+               std::to_string(vertexCount) + " vertices)";
+      return false;
+    }
+    for (uint64_t i = first; i <= last; ++i) (*selected)[static_cast<size_t>(i - 1)] = true;
+    begin = end + 1;
+  }
+  return true;
+}

@@ -1,0 +1,167 @@
+#include "hostapp/obj_mesh.h"
+#include "hostapp/vertex_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <string.h>
+
+namespace {
+
+VertexPoint P(float x, float y, float z) {
+  VertexPoint p;
+  p.x = x;
+  p.y = y;
+  p.z = z;
+  return p;
+}
+
+std::vector<VertexPoint> Positions(const ObjMesh& mesh) {
+  std::vector<VertexPoint> out;
+  for (const ObjVertexLine& v : mesh.vertices) out.push_back(v.position);
+  return out;
+}
+
+// Line endings of both kinds, a last line without one, tabs, comments,
+// texture and normal lines, a fourth (w) coordinate and trailing comments.
+const char kFixture[] =
+    "# a cube corner\r\n"
+    "mtllib x.mtl\r\n"
+    "v 1.0 2.50 -3\r\n"
+    "vt 0.5 0.5\n"
+    "vn 0 0 1\n"
+    "  v\t0.1   -0e0\t1e2 1.0 # weighted\n"
+    "f 1/1/1 2/1/1 1/1/1\n"
+    "v 7 8 9";
+
+TEST(ObjMesh, ReadsThePositionsOfVertexLinesOnly) {
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj(kFixture, &mesh, &error)) << error.message;
+  ASSERT_EQ(mesh.lines.size(), 8u);
+  ASSERT_EQ(mesh.vertices.size(), 3u);
+  const VertexPoint expected[] = {P(1.0f, 2.5f, -3.0f), P(0.1f, -0.0f, 100.0f), P(7, 8, 9)};
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(memcmp(&mesh.vertices[i].position, &expected[i], sizeof(VertexPoint)), 0) << i;
+  }
+  EXPECT_EQ(mesh.vertices[1].line, 5u);
+}
+
+TEST(ObjMesh, WritingUnchangedPositionsGivesTheSameBytes) {
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj(kFixture, &mesh, &error));
+  EXPECT_EQ(WriteObj(mesh, Positions(mesh)), std::string(kFixture));
+}
+
+TEST(ObjMesh, WritingChangesOnlyTheNumbersThatChanged) {
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj(kFixture, &mesh, &error));
+  std::vector<VertexPoint> moved = Positions(mesh);
+  moved[0].x = 10.25f;   // "1.0" becomes "10.25"; "2.50" and "-3" stay as typed
+  moved[1].y = -0.5f;    // the -0e0 between tabs
+  moved[1].z = 1e-7f;
+  moved[2] = P(-7.0f, 8.0f, 0.1f);
+  const std::string expected =
+      "# a cube corner\r\n"
+      "mtllib x.mtl\r\n"
+      "v 10.25 2.50 -3\r\n"
+      "vt 0.5 0.5\n"
+      "vn 0 0 1\n"
+      "  v\t0.1   -0.5\t1e-07 1.0 # weighted\n"
+      "f 1/1/1 2/1/1 1/1/1\n"
+      "v -7 8 0.1";
+  EXPECT_EQ(WriteObj(mesh, moved), expected);
+}
+
+TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
+  const struct {
+    const char* text;
+    size_t line;
+  } cases[] = {
+      {"v 1 2\n", 1},
+      {"# ok\nv 1 2 # three?\n", 2},
+      {"v 1 2 3\nv 1 x 3\n", 2},
+      {"\n\n\nv 1 2 nan\n", 4},
+      {"v inf 0 0\n", 1},
+      {"v 0x1p3 0 0\n", 1},
+      {"v 1 2 1e39\n", 1},  // beyond float range
+      {"v 1,5 2 3\n", 1},
+      {"v\n", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ObjMesh mesh;
+    ObjError error;
+    EXPECT_FALSE(ParseObj(c.text, &mesh, &error));
+    EXPECT_EQ(error.lineNumber, c.line);
+    EXPECT_FALSE(error.message.empty());
+  }
+}
+
+TEST(ObjMesh, LinesThatMerelyStartWithVAreNotVertices) {
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj("vt 1 2\nvn 1 2 3\nvp 1\nvertex 1 2 3\n", &mesh, &error));
+  EXPECT_TRUE(mesh.vertices.empty());
+}
+
+TEST(ObjMesh, ShortestTextReadsBackExactly) {
+  // Shortest digits by hand: each is the first precision at which the
+  // decimal text rounds back to the same float.
+  const struct {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0.1f, "0.1"},
+      {1.0f, "1"},
+      {-0.0f, "-0"},
+      {0.3f, "0.3"},
+      {16777216.0f, "16777216"},
+      {16777218.0f, "16777218"},
+      {1e-45f, "1e-45"},
+      {0x1.fffffep127f, "3.4028235e+38"},
+      {100000000.0f, "1e+08"},
+      {1.3f, "1.3"},
+      {0x1.000002p0f, "1.0000001"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShortestFloatText(c.value), c.text) << c.text;
+}
+
+TEST(VertexSelection, ReadsIndexesRangesAndAll) {
+  const struct {
+    const char* list;
+    const char* expected;  // one character per vertex, '1' when selected
+  } cases[] = {
+      {"all", "111111"},
+      {"1", "100000"},
+      {"6", "000001"},
+      {"1,4", "100100"},
+      {"2-4", "011100"},
+      {"1,3-3,5-6", "101011"},
+      {"4,1,4", "100100"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::vector<bool> selected;
+    std::string error;
+    ASSERT_TRUE(ParseVertexSelection(c.list, 6, &selected, &error)) << error;
+    std::string got;
+    for (bool b : selected) got += b ? '1' : '0';
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
+TEST(VertexSelection, RejectsMalformedListsAndIndexesOutOfRange) {
+  const char* cases[] = {"", "0", "7", "1-7", "3-2", "1,", ",1", "a", "1-", "-1", "1 2",
+                         "99999999999999999999", "1--2"};
+  for (const char* list : cases) {
+    SCOPED_TRACE(list);
+    std::vector<bool> selected;
+    std::string error;
+    EXPECT_FALSE(ParseVertexSelection(list, 6, &selected, &error));
+    EXPECT_FALSE(error.empty());
+  }
+}
+
+}  // namespace
