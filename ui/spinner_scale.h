@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+
+// The dialog's spinners count tenths of a unit on a fixed integer range, with
+// the coordinate 0 in the middle of it.
+constexpr int32_t kSpinnerMin = 0;
+constexpr int32_t kSpinnerMax = 0x7FFFF0;   // 8388592
+constexpr int32_t kSpinnerZero = 0x3FFFF8;  // 4194296, kSpinnerMax / 2
+
+// Spinner positions per unit of coordinate, and the coordinate of one step.
+constexpr double kSpinnerStepsPerUnit = 10.0;
+constexpr float kSpinnerUnitsPerStep = 0.1f;
+
+// Integer part, toward zero, of v * kSpinnerStepsPerUnit + kSpinnerZero,
+// each operation rounded in double. Not clamped to the spinner range: a
+// result outside int32_t saturates to INT32_MIN / INT32_MAX (infinities too),
+// and NaN gives kSpinnerZero.
+int32_t SpinnerPositionFromCoordinate(double v);
+
+// (p - kSpinnerZero) * kSpinnerUnitsPerStep, the exact product rounded once to
+// float, for every int32_t p.
+float CoordinateFromSpinnerPosition(int32_t p);
