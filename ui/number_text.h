@@ -24,7 +24,8 @@ double ReadCoordinateText(const char* text);
 // Writes the value as "%.3f" would in the C locale, after first taking the
 // value to 17 significant digits (correctly rounded, ties to even): then a
 // half in the fourth decimal rounds away from zero, so 0.0625 gives "0.063"
-// and 1.0005 (stored as 1.000499999...) gives "1.001". Digits past the 17th
+// and 0.0115 (stored as 0.011499999999999999805...) gives "0.012", while a
+// correctly rounding printf gives "0.062" and "0.011". Digits past the 17th
 // are zeros. The sign is kept whenever the value is negative, -0 included
 // ("-0.000"). Infinities give "inf"/"-inf", any NaN "nan". A text longer than
 // kCoordinateTextSize - 1 characters is cut there. Writes the text and its
