@@ -1,0 +1,85 @@
+#include "tests/win/support/pe_image.h"
+
+#include <string.h>
+
+#include <set>
+
+namespace {
+
+const unsigned char* Base(HMODULE module) { return reinterpret_cast<const unsigned char*>(module); }
+
+const IMAGE_NT_HEADERS32* NtHeaders(HMODULE module) {
+  const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(module);
+  return reinterpret_cast<const IMAGE_NT_HEADERS32*>(Base(module) + dos->e_lfanew);
+}
+
+template <typename T>
+T* At(HMODULE module, DWORD rva) {
+  return reinterpret_cast<T*>(const_cast<unsigned char*>(Base(module)) + rva);
+}
+
+}  // namespace
+
+ImageExtent ModuleImage(HMODULE module) {
+  return ImageExtent{Base(module), Base(module) + NtHeaders(module)->OptionalHeader.SizeOfImage};
+}
+
+std::vector<std::string> ExportedNames(HMODULE module) {
+  std::vector<std::string> names;
+  const IMAGE_DATA_DIRECTORY& directory =
+      NtHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_EXPORT];
+  if (directory.VirtualAddress == 0) return names;
+  const IMAGE_EXPORT_DIRECTORY* exports = At<IMAGE_EXPORT_DIRECTORY>(module, directory.VirtualAddress);
+  const DWORD* nameRvas = At<DWORD>(module, exports->AddressOfNames);
+  for (DWORD i = 0; i < exports->NumberOfNames; ++i) names.push_back(At<const char>(module, nameRvas[i]));
+  return names;
+}
+
+void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement) {
+  const IMAGE_DATA_DIRECTORY& directory =
+      NtHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  if (directory.VirtualAddress == 0) return nullptr;
+  for (const IMAGE_IMPORT_DESCRIPTOR* d = At<IMAGE_IMPORT_DESCRIPTOR>(module, directory.VirtualAddress);
+       d->Name != 0; ++d) {
+    if (_stricmp(At<const char>(module, d->Name), dll) != 0) continue;
+    // The lookup table keeps the names; the address table has been
+    // overwritten with the bound addresses.
+    if (d->OriginalFirstThunk == 0) return nullptr;
+    const IMAGE_THUNK_DATA32* lookup = At<IMAGE_THUNK_DATA32>(module, d->OriginalFirstThunk);
+    IMAGE_THUNK_DATA32* bound = At<IMAGE_THUNK_DATA32>(module, d->FirstThunk);
+    for (; lookup->u1.AddressOfData != 0; ++lookup, ++bound) {
+      if (IMAGE_SNAP_BY_ORDINAL32(lookup->u1.Ordinal)) continue;
+      const IMAGE_IMPORT_BY_NAME* byName = At<IMAGE_IMPORT_BY_NAME>(module, lookup->u1.AddressOfData);
+      if (strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
+      DWORD oldProtection;
+      if (!VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, PAGE_READWRITE, &oldProtection)) {
+        return nullptr;
+      }
+      void* previous = reinterpret_cast<void*>(bound->u1.Function);
+      bound->u1.Function = reinterpret_cast<DWORD>(replacement);
+      VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, oldProtection, &oldProtection);
+      return previous;
+    }
+  }
+  return nullptr;
+}
+
+std::vector<uint32_t*> FindWordBlocks(HMODULE module, const std::vector<uint32_t>& values) {
+  std::vector<uint32_t*> blocks;
+  const std::set<uint32_t> wanted(values.begin(), values.end());
+  const size_t n = values.size();
+  const IMAGE_NT_HEADERS32* nt = NtHeaders(module);
+  const IMAGE_SECTION_HEADER* section = IMAGE_FIRST_SECTION(nt);
+  for (WORD s = 0; s < nt->FileHeader.NumberOfSections; ++s, ++section) {
+    if ((section->Characteristics & IMAGE_SCN_MEM_WRITE) == 0) continue;
+    uint32_t* words = At<uint32_t>(module, section->VirtualAddress);
+    const size_t count = section->Misc.VirtualSize / sizeof(uint32_t);
+    for (size_t start = 0; start + n <= count; ++start) {
+      std::set<uint32_t> seen;
+      size_t i = 0;
+      while (i < n && wanted.count(words[start + i]) != 0 && seen.insert(words[start + i]).second) ++i;
+      if (i == n) blocks.push_back(words + start);
+    }
+  }
+  return blocks;
+}

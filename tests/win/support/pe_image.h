@@ -1,0 +1,37 @@
+#pragma once
+
+// Reading a loaded module's own PE headers, as a test sees the DLL the
+// loader mapped: its extent, its export names, its import address table and
+// its writable data.
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <string>
+#include <vector>
+
+struct ImageExtent {
+  const unsigned char* begin;
+  const unsigned char* end;  // begin + SizeOfImage
+
+  bool Holds(const void* p) const {
+    const unsigned char* c = static_cast<const unsigned char*>(p);
+    return c >= begin && c < end;
+  }
+};
+
+ImageExtent ModuleImage(HMODULE module);
+
+// Every name in the module's export name table, in table order.
+std::vector<std::string> ExportedNames(HMODULE module);
+
+// Makes the module's import address table entry for `function`, imported by
+// name from `dll` (compared without case), hold `replacement`. The address it
+// held before, or null when the module imports no such function by name.
+void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement);
+
+// Where, in the module's writable sections, values.size() consecutive
+// aligned 32-bit words hold exactly the given values, each once, in any
+// order. The values must be distinct and nonzero.
+std::vector<uint32_t*> FindWordBlocks(HMODULE module, const std::vector<uint32_t>& values);
