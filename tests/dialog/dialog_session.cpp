@@ -1,0 +1,320 @@
+#include "tests/dialog/dialog_session.h"
+
+#include "plugin/module_handle.h"
+#include "res/resource_ids.h"
+#include "ui/move_dialog.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <stdio.h>
+#include <string.h>
+
+// The dialog code takes its template from g_module, which the plug-in's
+// module entry sets; here it is the loaded plug-in.
+ModuleHandle g_module = nullptr;
+
+namespace {
+
+constexpr DWORD kAppearTimeoutMs = 5000;
+constexpr DWORD kEndTimeoutMs = 10000;
+constexpr DWORD kForcedEndTimeoutMs = 5000;
+constexpr UINT kSendTimeoutMs = 5000;
+// Beyond this the whole executable is stuck somewhere a dialog cannot
+// explain; ctest must not wait for it.
+constexpr DWORD kProcessTimeoutMs = 120000;
+
+// A private message that the recording procedure answers with EndDialog, for
+// the watchdog.
+constexpr UINT kForceEndMessage = WM_APP + 1;
+
+const char kHostWindowClass[] = "TarvolinTestHostWindow";
+
+DialogSession* g_session = nullptr;
+
+DWORD WINAPI ProcessWatchdog(void*) {
+  Sleep(kProcessTimeoutMs);
+  fprintf(stderr, "dialog tests: still running after %lu ms, giving up\n",
+          static_cast<unsigned long>(kProcessTimeoutMs));
+  fflush(stderr);
+  TerminateProcess(GetCurrentProcess(), 3);
+  return 0;
+}
+
+struct ProcessWatchdogStarter {
+  ProcessWatchdogStarter() { CloseHandle(CreateThread(nullptr, 0, ProcessWatchdog, nullptr, 0, nullptr)); }
+} g_processWatchdog;
+
+INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kForceEndMessage) {
+    EndDialog(dialog, kForcedEnd);
+    return TRUE;
+  }
+  DialogSession* s = g_session;
+  bool recorded = s != nullptr && (message == WM_INITDIALOG || message == WM_COMMAND || message == WM_VSCROLL);
+  size_t index = 0;
+  if (recorded) {
+    MessageRecord r = {message, 0, 0, -1};
+    if (message == WM_COMMAND) {
+      r.id = LOWORD(wParam);
+      r.code = HIWORD(wParam);
+    } else if (message == WM_VSCROLL) {
+      r.id = lParam != 0 ? GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
+      r.code = LOWORD(wParam);
+    }
+    EnterCriticalSection(&s->lock);
+    index = s->log.size();
+    s->log.push_back(r);
+    LeaveCriticalSection(&s->lock);
+  }
+  INT_PTR result = MoveRequestDialogProc(dialog, message, wParam, lParam);
+  if (recorded) {
+    EnterCriticalSection(&s->lock);
+    s->log[index].result = result;
+    LeaveCriticalSection(&s->lock);
+  }
+  return result;
+}
+
+bool RegisterHostWindowClass() {
+  static bool registered = false;
+  if (registered) return true;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  wc.lpszClassName = kHostWindowClass;
+  registered = RegisterClassA(&wc) != 0;
+  return registered;
+}
+
+DWORD WINAPI DialogThread(void* parameter) {
+  DialogSession* s = static_cast<DialogSession*>(parameter);
+  const ScreenRect& r = s->hostRect;
+  // A pop-up has no frame of its own, so its window rectangle is exactly
+  // the one asked for.
+  s->host = CreateWindowExA(0, kHostWindowClass, "host", WS_POPUP | WS_VISIBLE, r.left, r.top,
+                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                            nullptr);
+  s->fake->window = reinterpret_cast<WindowHandle>(s->host);
+  if (s->launch == DialogLaunch::ThroughWrapper) {
+    s->result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(s->host), &s->request);
+  } else {
+    INITCOMMONCONTROLSEX controls;
+    controls.dwSize = sizeof controls;
+    controls.dwICC = ICC_UPDOWN_CLASS;
+    InitCommonControlsEx(&controls);
+    s->result = DialogBoxParamA(PluginModule(), MAKEINTRESOURCEA(IDD_MOVE_REQUEST), s->host, RecordingProc,
+                                reinterpret_cast<LPARAM>(&s->request));
+  }
+  DestroyWindow(s->host);
+  return 0;
+}
+
+BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found) {
+  char className[16] = "";
+  GetClassNameA(window, className, sizeof className);
+  if (strcmp(className, "#32770") == 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+HMODULE PluginModule() {
+  static HMODULE module = LoadLibraryA(TARVOLIN_DLL_PATH);
+  g_module = reinterpret_cast<ModuleHandle>(module);
+  return module;
+}
+
+bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch) {
+  if (PluginModule() == nullptr) {
+    ADD_FAILURE() << "cannot load " << TARVOLIN_DLL_PATH;
+    return false;
+  }
+  if (!RegisterHostWindowClass()) {
+    ADD_FAILURE() << "cannot register the host window class";
+    return false;
+  }
+  memset(&session.request, kSentinelByte, sizeof session.request);
+  session.fake = &fake;
+  session.hostRect = hostRect;
+  session.launch = launch;
+  InitializeCriticalSection(&session.lock);
+  g_session = &session;
+  session.thread = CreateThread(nullptr, 0, DialogThread, &session, 0, &session.threadId);
+  if (session.thread == nullptr) {
+    ADD_FAILURE() << "cannot start the dialog thread";
+    return false;
+  }
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < kAppearTimeoutMs) {
+    HWND found = nullptr;
+    EnumThreadWindows(session.threadId, FindDialogWindow, reinterpret_cast<LPARAM>(&found));
+    if (found != nullptr && IsWindowVisible(found)) {
+      session.dialog = found;
+      return true;
+    }
+    if (WaitForSingleObject(session.thread, 10) == WAIT_OBJECT_0) break;
+  }
+  ADD_FAILURE() << "the dialog did not appear";
+  return false;
+}
+
+INT_PTR FinishDialog(DialogSession& session) {
+  if (session.thread == nullptr) return kForcedEnd;
+  if (WaitForSingleObject(session.thread, kEndTimeoutMs) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "the dialog is still open " << kEndTimeoutMs << " ms after the test's last input";
+    if (session.launch == DialogLaunch::Recorded) {
+      PostMessageA(session.dialog, kForceEndMessage, 0, 0);
+    } else {
+      EndDialog(session.dialog, kForcedEnd);
+    }
+    if (WaitForSingleObject(session.thread, kForcedEndTimeoutMs) != WAIT_OBJECT_0) {
+      fprintf(stderr, "dialog tests: the dialog cannot be closed, giving up\n");
+      fflush(stderr);
+      TerminateProcess(GetCurrentProcess(), 3);
+    }
+  }
+  CloseHandle(session.thread);
+  session.thread = nullptr;
+  g_session = nullptr;
+  DeleteCriticalSection(&session.lock);
+  return session.result;
+}
+
+LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  DWORD_PTR result = 0;
+  if (SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) {
+    ADD_FAILURE() << "message 0x" << std::hex << message << " was not answered";
+    return 0;
+  }
+  return static_cast<LRESULT>(result);
+}
+
+HWND Control(const DialogSession& session, int id) { return GetDlgItem(session.dialog, id); }
+
+std::string TextOf(const DialogSession& session, int id) {
+  char text[64] = "";
+  Send(Control(session, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+int SpinnerPosition(const DialogSession& session, int spinnerId) {
+  return static_cast<int>(Send(Control(session, spinnerId), UDM_GETPOS32, 0, 0));
+}
+
+void FocusControl(const DialogSession& session, int id) {
+  Send(session.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(session, id)), TRUE);
+}
+
+void PressKey(HWND window, UINT virtualKey) {
+  UINT scanCode = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
+  LPARAM down = 1 | (static_cast<LPARAM>(scanCode) << 16);
+  // Key-up: previous state down, transition state up.
+  LPARAM up = down | (1u << 30) | (1u << 31);
+  if (virtualKey == VK_UP || virtualKey == VK_DOWN) {
+    down |= 1 << 24;  // extended key, as the arrow keys of the keypad block are
+    up |= 1 << 24;
+  }
+  Send(window, WM_KEYDOWN, virtualKey, down);
+  Send(window, WM_KEYUP, virtualKey, up);
+}
+
+void TypeText(HWND edit, const char* text) {
+  for (const char* c = text; *c != '\0'; ++c) {
+    Send(edit, WM_CHAR, static_cast<unsigned char>(*c), 1);
+  }
+}
+
+bool ClickUpArrow(DialogSession& session, int spinnerId) {
+  HWND spinner = Control(session, spinnerId);
+  RECT r;
+  if (!GetWindowRect(spinner, &r)) return false;
+  POINT upper = {(r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4};
+  SetForegroundWindow(session.dialog);
+  if (!SetCursorPos(upper.x, upper.y)) return false;
+  if (WindowFromPoint(upper) != spinner) {
+    ADD_FAILURE() << "another window covers the spinner";
+    return false;
+  }
+  INPUT press[2] = {};
+  press[0].type = INPUT_MOUSE;
+  press[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  press[1].type = INPUT_MOUSE;
+  press[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  if (SendInput(2, press, sizeof(INPUT)) != 2) return false;
+  // The input is queued; wait for the release to reach the dialog.
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < kAppearTimeoutMs) {
+    EnterCriticalSection(&session.lock);
+    bool released = false;
+    for (const MessageRecord& m : session.log) {
+      released = released || (m.message == WM_VSCROLL && m.code == SB_ENDSCROLL);
+    }
+    LeaveCriticalSection(&session.lock);
+    if (released) {
+      Send(session.dialog, WM_NULL, 0, 0);  // lets the rewrite's notifications finish
+      return true;
+    }
+    Sleep(10);
+  }
+  return false;
+}
+
+void ClickButton(const DialogSession& session, int id) { Send(Control(session, id), BM_CLICK, 0, 0); }
+
+std::vector<MessageRecord> TakeLog(DialogSession& session) {
+  EnterCriticalSection(&session.lock);
+  std::vector<MessageRecord> log;
+  log.swap(session.log);
+  LeaveCriticalSection(&session.lock);
+  return log;
+}
+
+namespace {
+
+const char* MessageName(UINT message) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return "WM_INITDIALOG";
+    case WM_COMMAND:
+      return "WM_COMMAND";
+    case WM_VSCROLL:
+      return "WM_VSCROLL";
+  }
+  return "message";
+}
+
+std::string Describe(const MessageRecord& r) {
+  char text[96];
+  snprintf(text, sizeof text, "%s id %d code 0x%x -> %d", MessageName(r.message), r.id, r.code,
+           static_cast<int>(r.result));
+  return text;
+}
+
+bool IsSkipped(const MessageRecord& r) {
+  return r.message == WM_COMMAND && r.code != EN_UPDATE && r.code != BN_CLICKED;
+}
+
+}  // namespace
+
+void ExpectSequence(const std::vector<MessageRecord>& got, const MessageRecord* expected, size_t count,
+                    const char* context) {
+  std::vector<MessageRecord> kept;
+  for (const MessageRecord& r : got) {
+    if (!IsSkipped(r)) kept.push_back(r);
+  }
+  std::string gotText;
+  for (const MessageRecord& r : kept) gotText += "  " + Describe(r) + "\n";
+  EXPECT_EQ(kept.size(), count) << context << ": the dialog procedure got\n" << gotText;
+  for (size_t i = 0; i < count && i < kept.size(); ++i) {
+    const MessageRecord& e = expected[i];
+    const MessageRecord& g = kept[i];
+    bool same = e.message == g.message && e.id == g.id && e.code == g.code && e.result == g.result;
+    EXPECT_TRUE(same) << context << ": message " << i << " expected " << Describe(e) << ", got " << Describe(g)
+                      << "\nwhole sequence:\n" << gotText;
+  }
+}

@@ -1,0 +1,207 @@
+// ============================================================================
+//
+//  Move request dialog: where the centroid of the selected vertices goes.
+//
+//  Template IDD_MOVE_REQUEST (res/tarvolin.rc), controls in tab order:
+//
+//    IDC_X_CHECK     "&X"      auto check box: X moves
+//    IDC_X_EDIT                edit: target x as text
+//    IDC_X_SPINNER             up-down, buddy IDC_X_EDIT, 0.1 per step
+//    IDC_Y_CHECK     "&Y"      ... the same row for Y
+//    IDC_Y_EDIT
+//    IDC_Y_SPINNER
+//    IDC_Z_CHECK     "&Z"      ... and for Z
+//    IDC_Z_EDIT
+//    IDC_Z_SPINNER
+//    IDC_MOVE_OK     "&OK"     default button: fills the request, ends 1
+//    IDC_MOVE_CANCEL "&Cancel" ends 2, request untouched
+//    IDC_POSITION_GROUP "移動位置"  group box around the three rows
+//
+//  An edit and its spinner are kept in step both ways: typing moves the
+//  spinner (EN_UPDATE), a spinner move rewrites the text (WM_VSCROLL). The
+//  spinners never write their buddy themselves (no UDS_SETBUDDYINT): the
+//  text is a decimal coordinate, the position an integer count of tenths.
+//
+// ============================================================================
+
+#include "ui/move_dialog.h"
+
+#include "host/host_functions.h"
+#include "plugin/module_handle.h"
+#include "res/resource_ids.h"
+#include "ui/dialog_centring.h"
+#include "ui/number_text.h"
+#include "ui/partner_table.h"
+#include "ui/spinner_scale.h"
+
+#include <commctrl.h>
+
+MoveDialogState g_moveDialog;
+
+namespace {
+
+struct AxisRow {
+  int check;
+  int edit;
+  int spinner;
+};
+
+constexpr AxisRow kAxisRows[] = {
+    {IDC_X_CHECK, IDC_X_EDIT, IDC_X_SPINNER},
+    {IDC_Y_CHECK, IDC_Y_EDIT, IDC_Y_SPINNER},
+    {IDC_Z_CHECK, IDC_Z_EDIT, IDC_Z_SPINNER},
+};
+
+// A control's id as its window knows it: partners are found from the
+// window that sent a message, whatever the message claims.
+int ControlId(HWND control) { return static_cast<int>(GetWindowLongA(control, GWL_ID)); }
+
+double ReadEditCoordinate(HWND dialog, int editId) {
+  char text[kCoordinateTextSize];
+  text[0] = '\0';
+  GetDlgItemTextA(dialog, editId, text, kCoordinateTextSize);
+  return ReadCoordinateText(text);
+}
+
+void WriteEditCoordinate(HWND dialog, int editId, double value) {
+  char text[kCoordinateTextSize];
+  WriteCoordinateText(value, text);
+  SetDlgItemTextA(dialog, editId, text);
+}
+
+bool IsChecked(HWND dialog, int checkId) {
+  return SendMessageA(GetDlgItem(dialog, checkId), BM_GETCHECK, 0, 0) != 0;
+}
+
+ScreenRect ToScreenRect(const RECT& r) {
+  ScreenRect s;
+  s.left = r.left;
+  s.top = r.top;
+  s.right = r.right;
+  s.bottom = r.bottom;
+  return s;
+}
+
+// Without a host window (the host refused it or is closing) the rectangle
+// stays empty and the dialog ends up centred on the screen origin.
+void CentreOnHostWindow(HWND dialog) {
+  HWND host = reinterpret_cast<HWND>(g_host.MQ_GetWindowHandle());
+  RECT hostRect = {0, 0, 0, 0};
+  RECT dialogRect = {0, 0, 0, 0};
+  GetWindowRect(host, &hostRect);
+  GetWindowRect(dialog, &dialogRect);
+  ScreenPoint corner = CentredTopLeft(ToScreenRect(hostRect), ToScreenRect(dialogRect));
+  SetWindowPos(dialog, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);
+}
+
+INT_PTR OnInitDialog(HWND dialog, LPARAM request) {
+  CentreOnHostWindow(dialog);
+  g_moveDialog.request = reinterpret_cast<MoveRequest*>(request);
+  // The ranges come first: writing the texts below moves each spinner
+  // through EN_UPDATE, and a position is kept only inside the range.
+  for (const AxisRow& row : kAxisRows) {
+    SendMessageA(GetDlgItem(dialog, row.spinner), UDM_SETRANGE32, kSpinnerMin, kSpinnerMax);
+  }
+  for (const AxisRow& row : kAxisRows) WriteEditCoordinate(dialog, row.edit, 0.0);
+  for (const AxisRow& row : kAxisRows) {
+    SendMessageA(GetDlgItem(dialog, row.check), BM_SETCHECK, BST_CHECKED, 0);
+  }
+  return TRUE;  // the platform puts the focus on the first tab stop
+}
+
+// A disabled edit is read like any other: switching an axis off keeps its
+// coordinate in the request, only the flag says it is not applied.
+INT_PTR OnOk(HWND dialog) {
+  MoveRequest* request = g_moveDialog.request;
+  if (request != nullptr) {
+    request->moveX = IsChecked(dialog, IDC_X_CHECK) ? 1 : 0;
+    request->moveY = IsChecked(dialog, IDC_Y_CHECK) ? 1 : 0;
+    request->moveZ = IsChecked(dialog, IDC_Z_CHECK) ? 1 : 0;
+    // Narrowing rounds to the nearest float; beyond the float range that is
+    // an infinity of the value's sign.
+    request->targetX = static_cast<float>(ReadEditCoordinate(dialog, IDC_X_EDIT));
+    request->targetY = static_cast<float>(ReadEditCoordinate(dialog, IDC_Y_EDIT));
+    request->targetZ = static_cast<float>(ReadEditCoordinate(dialog, IDC_Z_EDIT));
+  }
+  EndDialog(dialog, IDOK);
+  return TRUE;
+}
+
+// Only the edit follows the box: the spinner stays usable, so an axis that
+// is off can still be set up before it is switched back on.
+INT_PTR OnAxisCheckClicked(HWND dialog, HWND box) {
+  int editId = PartnerControlId(ControlId(box));
+  BOOL checked = SendMessageA(box, BM_GETCHECK, 0, 0) != 0;
+  EnableWindow(GetDlgItem(dialog, editId), checked);
+  return TRUE;
+}
+
+INT_PTR OnEditUpdate(HWND dialog, HWND edit) {
+  if (g_moveDialog.suppressEditUpdate != 0) {
+    // This text came from the spinner; it already stands where it should.
+    g_moveDialog.suppressEditUpdate = 0;
+    return FALSE;
+  }
+  int editId = ControlId(edit);
+  int spinnerId = PartnerControlId(editId);
+  if (spinnerId == kNoPartner) return FALSE;
+  int32_t position = SpinnerPositionFromCoordinate(ReadEditCoordinate(dialog, editId));
+  SendMessageA(GetDlgItem(dialog, spinnerId), UDM_SETPOS32, 0, position);
+  return TRUE;
+}
+
+INT_PTR OnCommand(HWND dialog, int id, int code, HWND control) {
+  if (id == IDC_MOVE_OK) return OnOk(dialog);
+  if (id == IDC_MOVE_CANCEL) {
+    EndDialog(dialog, IDCANCEL);
+    return TRUE;
+  }
+  if (id >= IDC_X_CHECK && id <= IDC_Z_CHECK && control != nullptr) {
+    return OnAxisCheckClicked(dialog, control);
+  }
+  if (code == EN_UPDATE) return OnEditUpdate(dialog, control);
+  return FALSE;
+}
+
+// Any scroll code, including the end of a press, rewrites the text; the
+// text only ever shows the spinner's current position.
+INT_PTR OnSpinnerMoved(HWND dialog, HWND spinner) {
+  int editId = PartnerControlId(ControlId(spinner));
+  if (editId == kNoPartner) return FALSE;
+  int low = 0;
+  int high = 0;
+  SendMessageA(spinner, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
+  // A spinner that does not have the dialog's range yet has no coordinate.
+  if (high != kSpinnerMax) return TRUE;
+  g_moveDialog.suppressEditUpdate = 1;
+  int32_t position = static_cast<int32_t>(SendMessageA(spinner, UDM_GETPOS32, 0, 0));
+  float coordinate = CoordinateFromSpinnerPosition(position);
+  WriteEditCoordinate(dialog, ControlId(GetDlgItem(dialog, editId)), coordinate);
+  return TRUE;
+}
+
+}  // namespace
+
+INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_INITDIALOG:
+      return OnInitDialog(dialog, lParam);
+    case WM_COMMAND:
+      return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_VSCROLL:
+      return OnSpinnerMoved(dialog, reinterpret_cast<HWND>(lParam));
+  }
+  return FALSE;
+}
+
+INT_PTR ShowMoveRequestDialog(WindowHandle owner, MoveRequest* request) {
+  // The template's up-downs are created with the dialog, so their class must
+  // be registered first.
+  INITCOMMONCONTROLSEX controls;
+  controls.dwSize = sizeof controls;
+  controls.dwICC = ICC_UPDOWN_CLASS;
+  InitCommonControlsEx(&controls);
+  return DialogBoxParamA(reinterpret_cast<HINSTANCE>(g_module), MAKEINTRESOURCEA(IDD_MOVE_REQUEST),
+                         reinterpret_cast<HWND>(owner), MoveRequestDialogProc,
+                         reinterpret_cast<LPARAM>(request));
+}
