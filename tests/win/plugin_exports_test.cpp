@@ -83,7 +83,8 @@ std::string Bytes(const unsigned char* data, size_t size) {
 
 TEST_F(PlugInExportsTest, ExportsEveryFunctionByPlainNameAndNothingElse) {
   std::vector<std::string> expected = {"MQCheckVersion",  "MQEnumString",    "MQGetPlugInID",
-                                       "MQGetPlugInName", "MQGetPlugInType", "MQInit"};
+                                       "MQGetPlugInName", "MQGetPlugInType", "MQInit",
+                                       "MQModifyObject"};
   std::vector<std::string> names = ExportedNames(plugin_);
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, expected);
@@ -104,6 +105,8 @@ TEST_F(PlugInExportsTest, ExportsLeaveTheirArgumentsToTheCaller) {
       {"MQGetPlugInID", {reinterpret_cast<uint32_t>(&first), reinterpret_cast<uint32_t>(&second)}},
       {"MQEnumString", {0}},
       {"MQInit", {reinterpret_cast<uint32_t>(unloadable)}},
+      // Any index but 0 returns before the host is called.
+      {"MQModifyObject", {1, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

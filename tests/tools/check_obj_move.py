@@ -1,0 +1,142 @@
+#!/usr/bin/env python3
+"""Checks a moved OBJ file against an independent computation of the move.
+
+  check_obj_move.py IN.obj OUT.obj --select LIST --target X,Y,Z [--axes xyz]
+
+The target texts are read as the dialog reads them (correctly rounded to
+double, then narrowed to float); the centroid and the new coordinates follow
+the move's single- and double-precision rules in exact rational arithmetic
+(tests/tools/expected_move.py). Every line that is not a `v` line must be
+unchanged byte for byte; every `v` line must hold the expected coordinates,
+and a coordinate whose value did not change must keep its text.
+Exits 0 when the file is right, 1 with the first difference otherwise.
+"""
+import argparse
+import os
+import re
+import struct
+import sys
+from fractions import Fraction
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from expected_move import f32  # noqa: E402
+
+
+def bits(x):
+    return struct.pack("<f", x)
+
+
+def vertex_tokens(line):
+    """(positions of x, y, z tokens) for a v line, else None."""
+    body = line.rstrip("\r\n")
+    tokens = [(m.start(), m.group()) for m in re.finditer(r"[^ \t\v\f]+", body)]
+    if not tokens or tokens[0][1] != "v":
+        return None
+    return tokens[1:4]
+
+
+def read_float(text):
+    return f32(Fraction(text))
+
+
+def parse_selection(spec, count):
+    if spec == "all":
+        return list(range(count))
+    chosen = set()
+    for item in spec.split(","):
+        a, _, b = item.partition("-")
+        first, last = int(a), int(b or a)
+        chosen.update(range(first - 1, last))
+    return sorted(chosen)
+
+
+def read_target(text):
+    # The edit's text as strtod reads it (digits and an exponent; d or D as e).
+    m = re.match(r"[ \t\n\v\f\r]*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)", text)
+    if not m:
+        return 0.0
+    number = re.sub(r"[dD]", "e", m.group(1))
+    value = Fraction(number)
+    try:
+        as_double = float(value)
+    except OverflowError:
+        as_double = float("inf") if value > 0 else float("-inf")
+    return f32(Fraction(as_double)) if abs(as_double) != float("inf") else as_double
+
+
+def expected_positions(points, selected, target, axes):
+    n = len(selected)
+    w = f32(Fraction(1, n))
+    c = [0.0, 0.0, 0.0]
+    chosen = set(selected)
+    for i in range(len(points)):
+        if i in chosen:
+            for a in range(3):
+                c[a] = f32(Fraction(c[a]) + Fraction(f32(Fraction(w) * Fraction(points[i][a]))))
+    out = []
+    for p in points:
+        q = list(p)
+        for a in range(3):
+            if axes[a]:
+                # (q + target) in double, then - centroid in double, then to float.
+                s = float(Fraction(p[a]) + Fraction(target[a]))
+                q[a] = f32(Fraction(float(Fraction(s) - Fraction(c[a]))))
+        out.append(q)
+    return out
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("input")
+    ap.add_argument("output")
+    ap.add_argument("--select", required=True)
+    ap.add_argument("--target", required=True)
+    ap.add_argument("--axes", default="xyz")
+    args = ap.parse_args()
+
+    with open(args.input, "rb") as f:
+        before = f.read().decode("latin-1").splitlines(keepends=True)
+    with open(args.output, "rb") as f:
+        after = f.read().decode("latin-1").splitlines(keepends=True)
+    if len(before) != len(after):
+        print(f"line count changed: {len(before)} -> {len(after)}")
+        return 1
+
+    points, tokens_before = [], []
+    for line in before:
+        t = vertex_tokens(line)
+        if t is not None:
+            points.append([read_float(s) for _, s in t])
+            tokens_before.append(t)
+    selected = parse_selection(args.select, len(points))
+    target = [read_target(s) for s in args.target.split(",")]
+    axes = [a in args.axes for a in "xyz"]
+    expected = expected_positions(points, selected, target, axes)
+
+    k = 0
+    for number, (old, new) in enumerate(zip(before, after), 1):
+        t_old = vertex_tokens(old)
+        if t_old is None:
+            if old != new:
+                print(f"line {number} changed: {old!r} -> {new!r}")
+                return 1
+            continue
+        t_new = vertex_tokens(new)
+        if t_new is None or len(t_new) != 3:
+            print(f"line {number} is no longer a vertex line: {new!r}")
+            return 1
+        got = [read_float(s) for _, s in t_new]
+        for a in range(3):
+            if bits(got[a]) != bits(expected[k][a]):
+                print(f"line {number} axis {'xyz'[a]}: got {got[a]!r}, expected {expected[k][a]!r}")
+                return 1
+            if bits(points[k][a]) == bits(expected[k][a]) and t_new[a][1] != t_old[a][1]:
+                print(f"line {number} axis {'xyz'[a]}: unchanged value rewritten as {t_new[a][1]!r}")
+                return 1
+        k += 1
+    print(f"ok: {len(points)} vertices, {len(selected)} selected, {number} lines")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
