@@ -1,0 +1,52 @@
+#pragma once
+
+// Loading a plug-in the way a host does (Windows only): the module, its
+// exports by name, what it says about itself, then MQInit with the host's
+// own file name.
+
+#include "host/call_conventions.h"
+#include "host/host_handles.h"
+
+#include <stdint.h>
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+typedef int(TARVOLIN_EXPORT_CALL* CheckVersionExport)(int hostVersion);
+typedef int(TARVOLIN_EXPORT_CALL* GetPlugInTypeExport)();
+typedef void(TARVOLIN_EXPORT_CALL* GetPlugInIdExport)(uint32_t* first, uint32_t* second);
+typedef const char*(TARVOLIN_EXPORT_CALL* GetPlugInNameExport)();
+typedef const char*(TARVOLIN_EXPORT_CALL* EnumStringExport)(int index);
+typedef int(TARVOLIN_EXPORT_CALL* InitExport)(const char* moduleFileName);
+typedef int(TARVOLIN_EXPORT_CALL* ModifyObjectExport)(int index, DocumentHandle document);
+
+struct LoadedPlugin {
+  HMODULE module = nullptr;
+  CheckVersionExport checkVersion = nullptr;
+  GetPlugInTypeExport getPlugInType = nullptr;
+  GetPlugInIdExport getPlugInId = nullptr;
+  GetPlugInNameExport getPlugInName = nullptr;
+  EnumStringExport enumString = nullptr;
+  InitExport init = nullptr;
+  ModifyObjectExport modifyObject = nullptr;
+
+  // What discovery learnt.
+  int version = 0;
+  int kind = 0;
+  uint32_t id[2] = {0, 0};
+  std::string name;                   // code page 932, as the plug-in gave it
+  std::vector<std::string> commands;  // code page 932, by command index
+};
+
+// Loads the module, finds every export and asks the plug-in for its version,
+// kind, identity, name and command strings (MQEnumString from 0 until null).
+// False, with a one-line reason, when the module cannot be loaded, lacks an
+// export, or is not a plug-in this host can run; the module is released then.
+bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reason);
+
+// MQInit with the file name of the module that exports the host functions.
+// False, with a one-line reason, when the plug-in refuses it.
+bool InitPlugin(const LoadedPlugin& plugin, const std::string& hostModuleFileName, std::string* reason);
+
+void UnloadPlugin(LoadedPlugin* plugin);

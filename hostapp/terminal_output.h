@@ -1,0 +1,22 @@
+#pragma once
+
+// Text for the person at the terminal (Windows only). The program's own
+// texts are UTF-8; the plug-in's are code page 932 and the controls' are
+// UTF-16, and both are converted before they are written.
+
+#include <stdio.h>
+
+#include <string>
+
+// Lines end in a plain "\n" on stdout and stderr (no CR added), since the
+// reader is usually a Linux terminal or a pipe under Wine.
+void PrepareTerminalOutput();
+
+// Writes UTF-8 text: to a console as its characters (a console would read
+// the bytes in its own code page), to a pipe or file as the bytes. Flushed,
+// so that the lines of stdout and stderr keep their order.
+void WriteText(FILE* stream, const std::string& utf8);
+
+// A NUL-terminated code page 932 byte string as UTF-8; null gives "".
+std::string Utf8FromCodePage932(const char* text);
+std::string Utf8FromWide(const wchar_t* text);

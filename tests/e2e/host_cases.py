@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The end-to-end cases of tarvolin-host: one table, one ctest entry per case.
+
+  host_cases.py --list     prints the case names, for CMake
+
+Placeholders in paths and arguments: {source} the source tree, {build} the
+build folder, {models} Debian's assimp test models, {work} the case's own
+empty folder, {out} the output file in it.
+
+Per case:
+  input     the IN.obj argument
+  args      the rest of the command line
+  exit      the expected exit code
+  check     (select, target, axes) for tests/tools/check_obj_move.py; the
+            target is what the dialog reads from the typed texts, derived by
+            hand where the two differ
+  stdout    texts that must appear on stdout (besides the plug-in's name and
+            command string, which every run that loads the plug-in prints)
+  stderr    a regular expression the one line on stderr must match
+  same      the output must be the input byte for byte
+  existing  the output file exists before the run with these bytes; a run
+            that fails must leave them as they were
+  program   "wrapper" (tools/tarvolin-host, the default), or "refused_host"
+            (a build of the host lacking one host function, run through
+            tools/wine-run)
+  cwd       the folder the host runs in (default {work})
+  press     interactive run: press this button of the dialog (1 OK, 2 Cancel)
+"""
+import sys
+
+MODELS = "{models}"
+HOUSE = "{source}/samples/house.obj"
+
+CASES = [
+    # --- the command moves the mesh ---------------------------------------
+    dict(name="sample_chimney_over_origin",
+         # Relative paths, as a user types them from the source tree.
+         cwd="{source}", input="samples/house.obj",
+         args=["-o", "{out}", "--select", "11-18", "--target", "0,10,0", "--axes", "xz"],
+         exit=0, check=("11-18", "0,10,0", "xz"),
+         # By hand: the chimney's corners are x 1 and 1.5, y 3.5 and 5, z -1
+         # and -0.5; Y is off, so only x and z reach the origin.
+         stdout=["before     centroid of the selection (1.250000, 4.250000, -0.750000)",
+                 "dialog     typed X \"0\", Y \"10\", Z \"0\"; X on, Y off, Z on; pressed OK",
+                 "result     MQModifyObject returned 1",
+                 "after      centroid of the selection (0.000000, 4.250000, 0.000000)"]),
+    dict(name="box_all_vertices_all_axes",
+         input=MODELS + "/box.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"),
+         stdout=["mesh", "8 vertices, 8 selected"]),
+    dict(name="spider_typed_texts_read_as_the_dialog_reads_them",
+         # "1,5" reads as 1 (a comma is no decimal point), "2.5d1" as 25.
+         input=MODELS + "/spider.obj",
+         args=["-o", "{out}", "--select", "1,4,7-12", "--target", "1,5;2.5d1;-7.25"],
+         exit=0, check=("1,4,7-12", "1,25,-7.25", "xyz"),
+         stdout=["dialog     typed X \"1,5\", Y \"2.5d1\", Z \"-7.25\"; X on, Y on, Z on; pressed OK"]),
+    dict(name="wuson_every_vertex_along_y_only",
+         input=MODELS + "/WusonOBJ.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "0.1,0.2,0.3", "--axes", "y"],
+         exit=0, check=("all", "0.1,0.2,0.3", "y")),
+    dict(name="vertex_colours_after_the_coordinates_are_kept",
+         input=MODELS + "/cube_with_vertexcolors.obj",
+         # Y is typed but off: the selection's y (0.5) would go to -4.
+         args=["-o", "{out}", "--select", "2,4,6,8", "--target", "2,-4,0.5", "--axes", "zx"],
+         exit=0, check=("2,4,6,8", "2,-4,0.5", "xz")),
+    dict(name="last_line_without_line_ending",
+         # Leading blanks, a bare trailing point and a bare leading point.
+         input=MODELS + "/box_without_lineending.obj",
+         args=["-o", "{out}", "--select", "5-8", "--target", "1e3, +3.,.5"],
+         exit=0, check=("5-8", "1e3, +3.,.5", "xyz")),
+    dict(name="crlf_line_endings_are_kept",
+         input=MODELS + "/cube_mtllib_after_g.obj",
+         args=["-o", "{out}", "--select", "1-4", "--target", "-3,4.75,0.125"],
+         exit=0, check=("1-4", "-3,4.75,0.125", "xyz")),
+    dict(name="no_axis_on_writes_the_input_unchanged",
+         input=MODELS + "/box.obj",
+         args=["-o", "{out}", "--select", "1", "--target", "5,5,5", "--axes", ""],
+         exit=0, same=True, check=("1", "5,5,5", ""),
+         stdout=["X off, Y off, Z off; pressed OK", "result     MQModifyObject returned 1"]),
+    dict(name="existing_output_is_replaced",
+         input=HOUSE, existing=b"an older file\n",
+         args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
+         exit=0, check=("all", "-1,-2,-3", "xyz")),
+
+    # --- the plug-in warns instead ------------------------------------------
+    dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",
+         # Read as bytes, the UTF-16 file has no v line: nothing to select.
+         input=MODELS + "/box_UTF16BE.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=1,
+         stdout=["0 vertices, 0 selected",
+                 "warning    頂点を1つ以上選択してください。 (pressed its OK)",
+                 "result     MQModifyObject returned 0: nothing moved"]),
+
+    # --- a person answers the dialog --------------------------------------
+    dict(name="interactive_cancel_moves_nothing",
+         input=HOUSE, args=["-o", "{out}", "--select", "1-4"], press=2,
+         exit=1, stdout=["dialog     waiting for you", "MQModifyObject returned 0: nothing moved"]),
+    dict(name="interactive_ok_with_the_defaults_moves_to_the_origin",
+         input=HOUSE, args=["-o", "{out}", "--select", "19-22"], press=1,
+         exit=0, check=("19-22", "0,0,0", "xyz"), stdout=["dialog     answered with OK"]),
+
+    # --- bad input: exit 2, nothing written -------------------------------
+    dict(name="missing_input_file",
+         input="{work}/nosuch.obj", args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read \S*nosuch\.obj: no such file"),
+    dict(name="input_is_a_folder",
+         input="{source}/samples", args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read \S*samples: it is a folder"),
+    dict(name="malformed_vertex_line_names_its_line",
+         # Line 11 of the model spells an exponent "3.1+e2".
+         input=MODELS + "/number_formats.obj", existing=b"kept\n",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: \S*number_formats\.obj:11: not a number: 3\.1\+e2"),
+    dict(name="selection_out_of_range",
+         input=MODELS + "/box.obj", existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1,9", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: vertex 9 is out of range \(the mesh has 8 vertices\)"),
+    dict(name="selection_malformed",
+         input=HOUSE, args=["-o", "{out}", "--select", "3-", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: not a vertex index or range: \"3-\""),
+    dict(name="target_with_two_texts",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,2"],
+         exit=2, stderr=r"tarvolin-host: --target needs three texts .*got \"1,2\""),
+    dict(name="target_text_without_digit",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,two,3"],
+         exit=2, stderr=r"tarvolin-host: --target: the Y text \"two\" has no digit"),
+    dict(name="axes_with_a_letter_that_is_no_axis",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--axes", "xw"],
+         exit=2, stderr=r"tarvolin-host: --axes takes the letters x, y and z, each at most once, got \"xw\""),
+    dict(name="axes_without_target",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--axes", "x"],
+         exit=2, stderr=r"tarvolin-host: --axes goes with --target: .*"),
+    dict(name="selection_missing",
+         input=HOUSE, args=["-o", "{out}", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: missing --select LIST \(usage: .*\)"),
+    dict(name="output_folder_missing",
+         input=HOUSE, args=["-o", "{work}/no/such/folder/out.obj", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot write \S*out\.obj: its folder does not exist"),
+
+    # --- the plug-in cannot be used: exit 3, nothing written --------------
+    dict(name="plugin_path_does_not_exist",
+         input=HOUSE, existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{work}/nosuch.dll"],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in \S*nosuch\.dll: no such file"),
+    dict(name="plugin_is_not_a_module",
+         input=HOUSE,
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", HOUSE],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in \S*house\.obj: "
+                        r"not a 32-bit Windows module \(error 193\)"),
+    dict(name="plugin_lacking_the_exports",
+         # The project's own host module: a DLL, but no plug-in.
+         input=HOUSE,
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{build}/standin/standin_host.dll"],
+         exit=3, stderr=r"tarvolin-host: \S*standin_host\.dll is not a plug-in: it does not export MQCheckVersion"),
+    dict(name="host_refused_by_mqinit",
+         # This build of the host exports every host function but the last
+         # one looked up, so MQInit refuses it.
+         program="refused_host", input=HOUSE, existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         exit=3,
+         stderr=r"tarvolin-host: the plug-in refused the host: "
+                r"MQInit\(\"Z:\\\S*\\tarvolin-host-refused\.exe\"\) returned 0"),
+]
+
+
+def case_named(name):
+    for case in CASES:
+        if case["name"] == name:
+            return case
+    raise KeyError(name)
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--list"]:
+        print(";".join(case["name"] for case in CASES), end="")
+    else:
+        print(__doc__, file=sys.stderr)
+        sys.exit(2)

@@ -1,0 +1,170 @@
+#!/usr/bin/env python3
+"""Runs one end-to-end case of tarvolin-host (tests/e2e/host_cases.py).
+
+  run_host_case.py NAME --source DIR --build DIR --work DIR
+                   --refused-host EXE --presser EXE
+
+The host runs for real under Wine, in the build's own prefix, on a case
+folder that starts empty. Afterwards: the exit code; stderr is empty, or
+one line for a failure; the output file is right (the independent checker,
+and every byte of a v line outside its three coordinates kept) or, for a
+failure, absent or as it was; and nothing else is left in the folder.
+"""
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+from host_cases import case_named  # noqa: E402
+
+MODELS = "/usr/share/assimp/models/OBJ"
+RUN_TIMEOUT_S = 90
+OUTPUT_NAME = "out.obj"
+# What every run that loads the plug-in prints: its texts from code page 932.
+PLUGIN_LINES = ["name       選択点を基準にオブジェクトを移動   ",
+                "command 0  選択点を基準に移動\n"]
+
+
+class CaseFailure(Exception):
+    pass
+
+
+def expect(condition, message):
+    if not condition:
+        raise CaseFailure(message)
+
+
+def windows_path(path):
+    return "Z:" + path.replace("/", "\\") if path.startswith("/") else path
+
+
+def coordinate_skeleton(line):
+    """A v line with its three coordinate texts cut out, else None."""
+    tokens = list(re.finditer(rb"[^ \t\v\f\r\n]+", line))
+    if not tokens or tokens[0].group() != b"v" or len(tokens) < 4:
+        return None
+    parts, last = [], 0
+    for t in tokens[1:4]:
+        parts.append(line[last:t.start()])
+        last = t.end()
+    parts.append(line[last:])
+    return parts
+
+
+def check_vertex_lines_kept(before, after):
+    lines_before = before.splitlines(keepends=True)
+    lines_after = after.splitlines(keepends=True)
+    expect(len(lines_before) == len(lines_after), "the output has another number of lines")
+    for number, (old, new) in enumerate(zip(lines_before, lines_after), 1):
+        skeleton = coordinate_skeleton(old)
+        if skeleton is not None:
+            expect(coordinate_skeleton(new) == skeleton,
+                   f"line {number}: more than the coordinates changed: {old!r} -> {new!r}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("name")
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--refused-host", required=True)
+    ap.add_argument("--presser", required=True)
+    options = ap.parse_args()
+    case = case_named(options.name)
+    if "press" in case and not os.environ.get("DISPLAY"):
+        # The host and the presser must share one display; without DISPLAY
+        # each run of tools/wine-run would start an Xvfb of its own.
+        with_display = os.path.join(os.path.abspath(options.source), "tools", "with-display")
+        os.execv(with_display, [with_display, sys.executable] + sys.argv)
+
+    work = os.path.abspath(options.work)
+    shutil.rmtree(work, ignore_errors=True)
+    os.makedirs(work)
+    out = os.path.join(work, OUTPUT_NAME)
+    places = {"source": os.path.abspath(options.source), "build": os.path.abspath(options.build),
+              "models": MODELS, "work": work, "out": out}
+
+    def fill(text):
+        return text.format(**places)
+
+    if case.get("existing") is not None:
+        with open(out, "wb") as f:
+            f.write(case["existing"])
+    cwd = fill(case.get("cwd", "{work}"))
+    input_arg = fill(case["input"])
+    host_args = [input_arg] + [fill(a) for a in case["args"]]
+
+    wine_run = os.path.join(places["source"], "tools", "wine-run")
+    prefix = os.path.join(places["build"], "wineprefix")
+    env = dict(os.environ, TARVOLIN_BUILD_DIR=places["build"])
+    if case.get("program", "wrapper") == "wrapper":
+        command = [os.path.join(places["source"], "tools", "tarvolin-host")] + host_args
+    else:
+        # Straight through the emulator: paths as the wrapper would pass them.
+        command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
+
+    host = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True)
+    try:
+        if "press" in case:
+            pressed = subprocess.run([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
+                                     env=env, timeout=RUN_TIMEOUT_S)
+            expect(pressed.returncode == 0, "the dialog was not there to be answered")
+        stdout, stderr = host.communicate(timeout=RUN_TIMEOUT_S)
+    finally:
+        if host.poll() is None:
+            os.killpg(host.pid, signal.SIGKILL)
+            host.wait()
+    stdout, stderr = stdout.decode("utf-8"), stderr.decode("utf-8")
+    sys.stdout.write(stdout)
+    sys.stdout.write(stderr)
+
+    expect(host.returncode == case["exit"], f"exit code {host.returncode}, expected {case['exit']}")
+    if case["exit"] in (0, 1):
+        expect(stderr == "", "stderr is not empty")
+        for text in PLUGIN_LINES + case.get("stdout", []):
+            expect(text in stdout, f"stdout lacks {text!r}")
+    else:
+        expect(stderr.endswith("\n") and stderr.count("\n") == 1, "stderr is not exactly one line")
+        expect(re.fullmatch(case["stderr"], stderr[:-1]) is not None,
+               f"stderr does not match {case['stderr']!r}")
+
+    left = sorted(os.listdir(work))
+    if case["exit"] == 0:
+        expect(left == [OUTPUT_NAME], f"the case folder holds {left}, expected only {OUTPUT_NAME}")
+        input_path = os.path.join(cwd, input_arg)
+        with open(input_path, "rb") as f:
+            before = f.read()
+        with open(out, "rb") as f:
+            after = f.read()
+        if case.get("same"):
+            expect(after == before, "the output differs from the input")
+        check_vertex_lines_kept(before, after)
+        select, target, axes = case["check"]
+        checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
+        # "--target=-1,..." so that a leading minus is not taken for an option.
+        checked = subprocess.run([sys.executable, checker, input_path, out, f"--select={select}",
+                                  f"--target={target}", f"--axes={axes}"])
+        expect(checked.returncode == 0, "the checker rejects the output")
+    elif case.get("existing") is not None:
+        expect(left == [OUTPUT_NAME], f"the case folder holds {left}, expected only {OUTPUT_NAME}")
+        with open(out, "rb") as f:
+            expect(f.read() == case["existing"], "the existing output was changed")
+    else:
+        expect(left == [], f"the case folder holds {left}, expected nothing")
+    print(f"case {case['name']}: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except CaseFailure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
