@@ -5,44 +5,59 @@
 // name come from these same definitions.
 
 #include "host/host_functions.h"
+#include "standin/standin_api.h"
 #include "standin/standin_state.h"
 
 #include <type_traits>
 
-extern "C" WindowHandle TARVOLIN_HOST_CALL MQ_GetWindowHandle() { return g_mainWindow; }
+extern "C" WindowHandle TARVOLIN_HOST_CALL MQ_GetWindowHandle() {
+  ++g_hostCallCounts[kCallGetWindowHandle];
+  return g_mainWindow;
+}
 
 extern "C" int TARVOLIN_HOST_CALL MQDoc_GetCurrentObjectIndex(DocumentHandle document) {
+  ++g_hostCallCounts[kCallGetCurrentObjectIndex];
   return DocumentFromHandle(document)->currentIndex;
 }
 
 extern "C" ObjectHandle TARVOLIN_HOST_CALL MQDoc_GetObject(DocumentHandle document, int objectIndex) {
+  ++g_hostCallCounts[kCallGetObject];
   return HandleFromObject(ModelObjectAt(*DocumentFromHandle(document), objectIndex));
 }
 
 extern "C" int TARVOLIN_HOST_CALL MQObj_GetVertexCount(ObjectHandle object) {
-  return ObjectFromHandle(object)->count;
+  ++g_hostCallCounts[kCallGetVertexCount];
+  const ModelObject* model = ObjectFromHandle(object);
+  return model == g_reportedVertexCount.object ? g_reportedVertexCount.count : model->count;
 }
 
 extern "C" int TARVOLIN_HOST_CALL MQDoc_IsSelectVertex(DocumentHandle document, int objectIndex,
                                                        int vertexIndex) {
+  ++g_hostCallCounts[kCallIsSelectVertex];
   return IsModelVertexSelected(*DocumentFromHandle(document), objectIndex, vertexIndex) ? 1 : 0;
 }
 
 extern "C" void TARVOLIN_HOST_CALL MQObj_GetVertexArray(ObjectHandle object, VertexPoint* points) {
+  ++g_hostCallCounts[kCallGetVertexArray];
   CopyModelPoints(*ObjectFromHandle(object), points);
 }
 
 extern "C" void TARVOLIN_HOST_CALL MQObj_SetVertex(ObjectHandle object, int vertexIndex,
                                                    const VertexPoint* point) {
+  ++g_hostCallCounts[kCallSetVertex];
   SetModelPoint(*ObjectFromHandle(object), vertexIndex, *point);
 }
 
 // A name whose slot is untyped gets a stub of its own (its own address, so
-// that a test can tell the slots apart) that takes nothing and answers 0.
+// that a test can tell the slots apart) that takes nothing and answers 0;
+// a call to any of them still counts, as a call the plug-in should not make.
 // A typed slot names one of the functions above, which must have exactly the
 // slot's type; typing another slot fails here until the stand-in implements it.
 #define STANDIN_FOR_UntypedHostFunction(name, type) \
-  extern "C" int TARVOLIN_HOST_CALL name() { return 0; }
+  extern "C" int TARVOLIN_HOST_CALL name() {        \
+    ++g_hostCallCounts[kCallOtherHostFunction];     \
+    return 0;                                       \
+  }
 #define STANDIN_IMPLEMENTED(name, type) \
   static_assert(std::is_same<decltype(&name), type>::value, #name " must have the type of its slot");
 #define STANDIN_FOR_GetWindowHandleFunction STANDIN_IMPLEMENTED

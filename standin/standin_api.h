@@ -41,3 +41,31 @@ STANDIN_API void STANDIN_CALL StandinSetWindowHandle(WindowHandle window);
 // object's vertex count, or -1 when there is no such object.
 STANDIN_API int STANDIN_CALL StandinReadPoints(DocumentHandle document, int objectIndex, VertexPoint* out,
                                                int capacity);
+
+// The host functions whose calls the stand-in counts one by one; the calls
+// of every other host function name share one count.
+enum HostCallKind {
+  kCallGetWindowHandle,
+  kCallGetCurrentObjectIndex,
+  kCallGetObject,
+  kCallGetVertexCount,
+  kCallIsSelectVertex,
+  kCallGetVertexArray,
+  kCallSetVertex,
+  kCallOtherHostFunction,
+  kHostCallKindCount,
+};
+
+// Calls of that kind since the module was loaded or the counts were last
+// reset, whichever thread made them; 0 for a kind out of range.
+STANDIN_API unsigned STANDIN_CALL StandinHostCallCount(int kind);
+STANDIN_API void STANDIN_CALL StandinResetHostCalls();
+
+// From now on MQObj_GetVertexCount answers `count` for that object, as a
+// host with a far larger object would, without the memory such an object
+// takes: the vertices beyond its real points answer unselected,
+// MQObj_GetVertexArray still copies only the real points and MQObj_SetVertex
+// ignores their indexes. One object at a time; a count not above the real
+// one gives the real count back, and so does destroying the document.
+STANDIN_API void STANDIN_CALL StandinSetReportedVertexCount(DocumentHandle document, int objectIndex,
+                                                            int count);

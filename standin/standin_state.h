@@ -8,6 +8,18 @@
 
 extern WindowHandle g_mainWindow;
 
+// Indexed by HostCallKind (standin_api.h).
+extern unsigned g_hostCallCounts[];
+
+// The one object whose vertex count is reported larger than its points, if
+// any (StandinSetReportedVertexCount).
+struct ReportedVertexCount {
+  const ModelDocument* document;
+  const ModelObject* object;
+  int count;
+};
+extern ReportedVertexCount g_reportedVertexCount;
+
 inline ModelDocument* DocumentFromHandle(DocumentHandle document) {
   return reinterpret_cast<ModelDocument*>(document);
 }

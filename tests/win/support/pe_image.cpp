@@ -35,7 +35,11 @@ std::vector<std::string> ExportedNames(HMODULE module) {
   return names;
 }
 
-void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement) {
+namespace {
+
+// The import address table entry for `function`, imported by name from `dll`
+// (compared without case); null when there is none.
+IMAGE_THUNK_DATA32* ImportSlot(HMODULE module, const char* dll, const char* function) {
   const IMAGE_DATA_DIRECTORY& directory =
       NtHeaders(module)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
   if (directory.VirtualAddress == 0) return nullptr;
@@ -50,18 +54,30 @@ void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* funct
     for (; lookup->u1.AddressOfData != 0; ++lookup, ++bound) {
       if (IMAGE_SNAP_BY_ORDINAL32(lookup->u1.Ordinal)) continue;
       const IMAGE_IMPORT_BY_NAME* byName = At<IMAGE_IMPORT_BY_NAME>(module, lookup->u1.AddressOfData);
-      if (strcmp(reinterpret_cast<const char*>(byName->Name), function) != 0) continue;
-      DWORD oldProtection;
-      if (!VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, PAGE_READWRITE, &oldProtection)) {
-        return nullptr;
-      }
-      void* previous = reinterpret_cast<void*>(bound->u1.Function);
-      bound->u1.Function = reinterpret_cast<DWORD>(replacement);
-      VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, oldProtection, &oldProtection);
-      return previous;
+      if (strcmp(reinterpret_cast<const char*>(byName->Name), function) == 0) return bound;
     }
   }
   return nullptr;
+}
+
+}  // namespace
+
+void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement) {
+  IMAGE_THUNK_DATA32* bound = ImportSlot(module, dll, function);
+  if (bound == nullptr) return nullptr;
+  DWORD oldProtection;
+  if (!VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, PAGE_READWRITE, &oldProtection)) {
+    return nullptr;
+  }
+  void* previous = reinterpret_cast<void*>(bound->u1.Function);
+  bound->u1.Function = reinterpret_cast<DWORD>(replacement);
+  VirtualProtect(&bound->u1.Function, sizeof bound->u1.Function, oldProtection, &oldProtection);
+  return previous;
+}
+
+void* ImportedFunction(HMODULE module, const char* dll, const char* function) {
+  const IMAGE_THUNK_DATA32* bound = ImportSlot(module, dll, function);
+  return bound != nullptr ? reinterpret_cast<void*>(bound->u1.Function) : nullptr;
 }
 
 std::vector<uint32_t*> FindWordBlocks(HMODULE module, const std::vector<uint32_t>& values) {

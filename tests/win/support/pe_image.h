@@ -31,6 +31,10 @@ std::vector<std::string> ExportedNames(HMODULE module);
 // held before, or null when the module imports no such function by name.
 void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement);
 
+// The address that entry holds now: the function that the module's calls
+// reach. Null when the module imports no such function by name.
+void* ImportedFunction(HMODULE module, const char* dll, const char* function);
+
 // Where, in the module's writable sections, values.size() consecutive
 // aligned 32-bit words hold exactly the given values, each once, in any
 // order. The values must be distinct and nonzero.

@@ -1,0 +1,133 @@
+// The command's dialog under a regional setting whose decimal separator is a
+// comma: the user's setting, the dialog thread's locale and the C runtime's
+// locale all German-like. Number text must still be read and written with
+// ".", as the C locale does. (Its own executable: the C runtime's locale is
+// process-wide, and must not leak into other tests if this one fails.)
+
+#include "tests/command/command_fixture.h"
+#include "tests/command/dialog_input.h"
+#include "tests/command/fixed_values.h"
+#include "tests/win/support/pe_image.h"
+
+#include <locale.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const LCID kGerman = MAKELCID(MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN), SORT_DEFAULT);
+
+// The plug-in's C runtime, whose locale the test switches: not a copy linked
+// into the test, but the module the plug-in imports from.
+const char kRuntime[] = "msvcrt.dll";
+
+typedef char*(__cdecl* SetLocaleFunction)(int, const char*);
+typedef struct lconv*(__cdecl* LocaleConventionsFunction)();
+
+std::string SeparatorOf(LCID locale) {
+  char text[8] = "";
+  GetLocaleInfoA(locale, LOCALE_SDECIMAL, text, sizeof text);
+  return text;
+}
+
+// The user's own decimal separator, changed for the test and put back
+// afterwards (it lives in the user's registry, beyond this process).
+char g_savedUserSeparator[8] = "";
+void RestoreUserSeparator() {
+  if (g_savedUserSeparator[0] != '\0')
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, g_savedUserSeparator);
+}
+
+class CommandLocaleTest : public CommandTest {
+ protected:
+  void SetUp() override {
+    CommandTest::SetUp();
+    if (HasFatalFailure()) return;
+    HMODULE runtime = GetModuleHandleA(kRuntime);
+    ASSERT_NE(runtime, nullptr);
+    ASSERT_NE(ImportedFunction(Plugin().module, kRuntime, "malloc"), nullptr)
+        << "the plug-in does not use " << kRuntime;
+    FARPROC set = GetProcAddress(runtime, "setlocale");
+    FARPROC conventions = GetProcAddress(runtime, "localeconv");
+    memcpy(&setLocale_, &set, sizeof setLocale_);
+    memcpy(&localeConventions_, &conventions, sizeof localeConventions_);
+    ASSERT_TRUE(setLocale_ != nullptr && localeConventions_ != nullptr);
+
+    ASSERT_GT(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, g_savedUserSeparator,
+                             sizeof g_savedUserSeparator),
+              0);
+    SetGiveUpCleanup(RestoreUserSeparator);
+    ASSERT_TRUE(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ","));
+    ASSERT_EQ(SeparatorOf(LOCALE_USER_DEFAULT), ",");
+
+    ASSERT_NE(setLocale_(LC_ALL, "German"), nullptr);
+    ASSERT_STREQ(localeConventions_()->decimal_point, ",") << "the C runtime's locale did not switch";
+  }
+
+  void TearDown() override {
+    if (setLocale_ != nullptr) setLocale_(LC_ALL, "C");
+    RestoreUserSeparator();
+    SetGiveUpCleanup(nullptr);
+    CommandTest::TearDown();
+  }
+
+  SetLocaleFunction setLocale_ = nullptr;
+  LocaleConventionsFunction localeConventions_ = nullptr;
+};
+
+TEST_F(CommandLocaleTest, NumberTextKeepsTheDecimalPointUnderACommaLocale) {
+  // Vertex 0, at the origin, is the selection: it lands exactly on the
+  // target that the dialog read.
+  document_ =
+      MakeDocument(standin_, {ObjectSetup{{Point(0.0f, 0.0f, 0.0f), Point(2.0f, -3.0f, 0.5f)}, {1, 0}}}, 0);
+  ASSERT_NE(document_, nullptr);
+
+  CommandOptions options;
+  LCID threadLocale = 0;
+  std::string threadSeparator;
+  std::string runtimeSeparator;
+  options.prepareHostThread = [&] {
+    SetThreadLocale(kGerman);
+    threadLocale = GetThreadLocale();
+    threadSeparator = SeparatorOf(threadLocale);
+    runtimeSeparator = localeConventions_()->decimal_point;
+  };
+  std::vector<std::string> initialTexts;
+  std::string steppedText;
+  const CommandOutcome outcome = Run(
+      0,
+      [&](HWND dialog) {
+        for (int id : kEditIds) initialTexts.push_back(TextOf(dialog, id));
+        // One step of the Z spinner by the arrow key in its edit.
+        FocusControl(dialog, kEditIds[2]);
+        PressKey(Control(dialog, kEditIds[2]), VK_UP);
+        steppedText = TextOf(dialog, kEditIds[2]);
+        TypeInto(dialog, kEditIds[0], "1.5");
+        TypeInto(dialog, kEditIds[1], "1,5");
+        ClickButton(dialog, kOkId);
+      },
+      options);
+
+  // Expected: the dialog ran under the German locale everywhere...
+  EXPECT_EQ(threadLocale, kGerman);
+  EXPECT_EQ(threadSeparator, ",");
+  EXPECT_EQ(runtimeSeparator, ",");
+  // ...and still wrote "0.000" and "0.100", and read "1.5" as 1.5 and
+  // "1,5" as 1 (the comma ends the number), and "0.100" as the float
+  // nearest 0.1, 0x1.99999ap-4.
+  EXPECT_EQ(initialTexts, std::vector<std::string>({"0.000", "0.000", "0.000"}));
+  EXPECT_EQ(steppedText, "0.100");
+  EXPECT_EQ(outcome.result, 1);
+  const std::vector<VertexPoint> points = PointsOf(standin_, document_, 0);
+  ASSERT_EQ(points.size(), 2u);
+  EXPECT_TRUE(SameBits(points[0], Point(1.5f, 1.0f, 0x1.99999ap-4f)))
+      << points[0].x << " " << points[0].y << " " << points[0].z;
+  // Vertex 1 moves by the same offset: 2 + 1.5, -3 + 1, and 0.5 + 0.1f =
+  // 10066329.625 * 2^-24, which rounds to 10066330 * 2^-24 = 0x1.333334p-1.
+  EXPECT_TRUE(SameBits(points[1], Point(3.5f, -2.0f, 0x1.333334p-1f)))
+      << points[1].x << " " << points[1].y << " " << points[1].z;
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+#pragma once
+
+// The plug-in's command run as a host runs it: MQModifyObject called on a
+// host thread of its own that owns the host's main window (the window the
+// stand-in answers for MQ_GetWindowHandle), so that the modal dialog runs
+// there while the test's thread finds it and drives it. Watchdogs close a
+// dialog that does not end and, as a last resort, end the process, so that
+// a test never hangs.
+
+#include "host/host_handles.h"
+#include "tests/command/standin_client.h"
+
+#include <windows.h>
+
+#include <stdint.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+typedef int(__cdecl* InitFunction)(const char* moduleFileName);
+
+// The built plug-in, loaded once per process, with its user interface calls
+// watched (tests/win/support/user_interface_spy.h).
+struct PluginExports {
+  HMODULE module = nullptr;
+  InitFunction init = nullptr;
+  const void* modifyObject = nullptr;  // called with CallWithWords, as __cdecl
+};
+// Null module (with a test failure) when it cannot be loaded or watched.
+const PluginExports& Plugin();
+
+// What the test's thread does with the dialog once it is on the screen.
+typedef std::function<void(HWND dialog)> DialogDriver;
+
+struct CommandOptions {
+  // Done on the host thread before the call, e.g. to set its locale.
+  std::function<void()> prepareHostThread;
+  // From the start of the call; a host that reports a huge object needs
+  // longer, since every vertex is asked for its selection first.
+  DWORD dialogTimeoutMs = 5000;
+  // From the driver's last input (or from the start without a driver).
+  DWORD endTimeoutMs = 10000;
+};
+
+struct CommandOutcome {
+  bool ended = false;  // the call returned by itself, in time
+  int result = -1;
+  uint32_t argumentBytesLeft = 0;  // 8: the caller pops them (__cdecl)
+  HWND mainWindow = nullptr;
+  bool dialogSeen = false;  // a dialog window of the host thread was on the screen
+  // The classes of the windows created on the host thread during the call.
+  std::vector<std::string> windowsCreated;
+};
+
+// Runs MQModifyObject(index, document) with `standin`'s window as the host
+// window. With a driver, the call must show a dialog within the options'
+// time, and the driver gets it; without one, the call must end without
+// showing any. A failure to meet either is a test failure, and the dialog is
+// then cancelled.
+CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
+                          const DialogDriver& drive, const CommandOptions& options = CommandOptions());
+
+// The screen rectangle of the host's main window.
+extern const RECT kMainWindowRect;
+
+// Run by the process watchdog before it ends a stuck test executable, for a
+// test that changed something outside the process.
+void SetGiveUpCleanup(void (*cleanup)());

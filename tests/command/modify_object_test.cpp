@@ -1,0 +1,252 @@
+// MQModifyObject as the host calls it: the built plug-in, initialised with the
+// stand-in host module, run on a host thread that owns the host's main
+// window, its message box and dialog watched through its import address
+// table, and the real dialog driven as a person would drive it.
+
+#include "tests/command/command_fixture.h"
+#include "tests/command/dialog_input.h"
+#include "tests/command/fixed_values.h"
+
+#include "expected_command_values.h"
+
+#include <limits.h>
+#include <stdint.h>
+#include <string.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<unsigned char> Flags(std::initializer_list<int> flags) {
+  return std::vector<unsigned char>(flags.begin(), flags.end());
+}
+
+// An object whose one selected vertex (1) is the reference point, with
+// coordinates that every move below shifts exactly.
+ObjectSetup OneSelectedVertex() {
+  return ObjectSetup{{Point(0.25f, 8.0f, -3.0f), Point(1.5f, -2.0f, 4.0f), Point(10.0f, 20.0f, 30.0f)},
+                     Flags({0, 1, 0})};
+}
+
+ObjectSetup NothingSelected() {
+  return ObjectSetup{{Point(1.0f, 2.0f, 3.0f), Point(-4.0f, 5.5f, 0.125f)}, Flags({0, 0})};
+}
+
+std::vector<std::vector<VertexPoint>> AllPoints(const StandinClient& standin, DocumentHandle document,
+                                                int objectCount) {
+  std::vector<std::vector<VertexPoint>> all;
+  for (int i = 0; i < objectCount; ++i) all.push_back(PointsOf(standin, document, i));
+  return all;
+}
+
+void ExpectSamePoints(const std::vector<VertexPoint>& got, const std::vector<VertexPoint>& expected,
+                      const char* what) {
+  ASSERT_EQ(got.size(), expected.size()) << what;
+  for (size_t i = 0; i < got.size(); ++i) {
+    EXPECT_TRUE(SameBits(got[i], expected[i]))
+        << what << " vertex " << i << ": got (" << got[i].x << ", " << got[i].y << ", " << got[i].z
+        << "), expected (" << expected[i].x << ", " << expected[i].y << ", " << expected[i].z << ")";
+  }
+}
+
+std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
+  std::vector<VertexPoint> points;
+  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
+  return points;
+}
+
+class ModifyObjectTest : public CommandTest {
+ protected:
+  void MakeDocumentOf(const std::vector<ObjectSetup>& objects, int current) {
+    document_ = MakeDocument(standin_, objects, current);
+    ASSERT_NE(document_, nullptr);
+    objectCount_ = static_cast<int>(objects.size());
+    before_ = AllPoints(standin_, document_, objectCount_);
+  }
+
+  // The document's points are bit for bit what they were when it was made,
+  // and no host call wrote or fetched any of them.
+  void ExpectDocumentUntouched() {
+    EXPECT_EQ(calls_[kCallSetVertex], 0u);
+    EXPECT_EQ(calls_[kCallGetVertexArray], 0u);
+    const std::vector<std::vector<VertexPoint>> after = AllPoints(standin_, document_, objectCount_);
+    for (int i = 0; i < objectCount_; ++i) ExpectSamePoints(after[i], before_[i], "object");
+  }
+
+  int objectCount_ = 0;
+  std::vector<std::vector<VertexPoint>> before_;
+};
+
+// ---------------------------------------------------------------------------
+// Another command index
+
+TEST_F(ModifyObjectTest, OtherIndexReturnsZeroWithoutAnyHostCallOrWindow) {
+  // A document on which index 0 would open the dialog.
+  MakeDocumentOf({OneSelectedVertex()}, 0);
+  const int indexes[] = {1, -1, 2, INT_MAX, INT_MIN};
+  for (int index : indexes) {
+    SCOPED_TRACE(index);
+    // Expected: 0 at once; no host function called, no string loaded, no
+    // box, no dialog, no window of any kind.
+    const CommandOutcome outcome = Run(index, nullptr);
+    EXPECT_EQ(outcome.result, 0);
+    EXPECT_EQ(calls_.Total(), 0u);
+    EXPECT_TRUE(RecordedInterfaceCalls().order.empty());
+    EXPECT_TRUE(outcome.windowsCreated.empty()) << "first: " << outcome.windowsCreated.front();
+    ExpectDocumentUntouched();
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Nothing to move: the warning
+
+struct WarningCase {
+  const char* what;
+  std::vector<ObjectSetup> objects;
+  int current;
+};
+
+std::vector<WarningCase> WarningCases() {
+  return {
+      {"a document without objects", {}, -1},
+      {"objects, none current", {OneSelectedVertex()}, -1},
+      {"a current index that names no object", {OneSelectedVertex()}, 1},
+      {"a current object with no vertex selected", {NothingSelected()}, 0},
+      {"a current object without vertices", {ObjectSetup{}}, 0},
+      {"the selection in another object", {OneSelectedVertex(), NothingSelected()}, 1},
+  };
+}
+
+TEST_F(ModifyObjectTest, NothingSelectedShowsOneWarningOverTheHostWindowAndNoDialog) {
+  for (const WarningCase& c : WarningCases()) {
+    SCOPED_TRACE(c.what);
+    MakeDocumentOf(c.objects, c.current);
+    // Expected: string 103 loaded from the plug-in into a 128-byte buffer,
+    // then one box owned by the host's main window with that text, an
+    // empty caption and style 0x30; then 0, with no dialog or window.
+    const CommandOutcome outcome = Run(0, nullptr);
+    EXPECT_EQ(outcome.result, 0);
+
+    const InterfaceCalls& ui = RecordedInterfaceCalls();
+    const std::vector<InterfaceFunction> order = {InterfaceFunction::LoadString,
+                                                  InterfaceFunction::MessageBox};
+    EXPECT_EQ(ui.order, order);
+    ASSERT_EQ(ui.loadString.size(), 1u);
+    EXPECT_EQ(ui.loadString[0].instance, reinterpret_cast<HINSTANCE>(Plugin().module));
+    EXPECT_EQ(ui.loadString[0].id, kWarningTextId);
+    EXPECT_EQ(ui.loadString[0].bufferSize, kWarningBufferSize);
+    ASSERT_EQ(ui.messageBox.size(), 1u);
+    const MessageBoxCall& box = ui.messageBox[0];
+    EXPECT_NE(outcome.mainWindow, nullptr);
+    EXPECT_EQ(box.owner, outcome.mainWindow);
+    EXPECT_EQ(box.text, std::string(std::begin(kExpectedWarningText), std::end(kExpectedWarningText)));
+    EXPECT_FALSE(box.captionIsNull);
+    EXPECT_EQ(box.caption, "");
+    EXPECT_EQ(box.style, kWarningStyle);
+    EXPECT_TRUE(outcome.windowsCreated.empty()) << "first: " << outcome.windowsCreated.front();
+    EXPECT_FALSE(outcome.dialogSeen);
+    ExpectDocumentUntouched();
+
+    standin_.destroyDocument(document_);
+    document_ = nullptr;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The dialog
+
+TEST_F(ModifyObjectTest, OkWithTheDefaultsPutsTheSelectedVertexOnTheOrigin) {
+  MakeDocumentOf({OneSelectedVertex()}, 0);
+  // Expected: the up-down class requested, then dialog 101 of the plug-in
+  // owned by the host window, with an address on the command's own stack
+  // (the request); OK at once targets (0, 0, 0) on every axis, so the whole
+  // object moves by -(1.5, -2, 4), every difference exact.
+  const CommandOutcome outcome = Run(0, [](HWND dialog) { ClickButton(dialog, kOkId); });
+  EXPECT_EQ(outcome.result, 1);
+
+  const InterfaceCalls& ui = RecordedInterfaceCalls();
+  const std::vector<InterfaceFunction> order = {InterfaceFunction::InitCommonControls,
+                                                InterfaceFunction::DialogBox};
+  EXPECT_EQ(ui.order, order);
+  ASSERT_EQ(ui.initCommonControls.size(), 1u);
+  EXPECT_EQ(ui.initCommonControls[0].size, kCommonControlsSize);
+  EXPECT_EQ(ui.initCommonControls[0].classes, kUpDownClass);
+  ASSERT_EQ(ui.dialogBox.size(), 1u);
+  const DialogBoxCall& box = ui.dialogBox[0];
+  EXPECT_EQ(box.instance, reinterpret_cast<HINSTANCE>(Plugin().module));
+  EXPECT_EQ(box.templateName, kDialogTemplateId);
+  EXPECT_EQ(box.owner, outcome.mainWindow);
+  EXPECT_TRUE(box.parameterOnCallersStack) << "parameter 0x" << std::hex << box.parameter;
+  EXPECT_EQ(box.result, IDOK);
+
+  EXPECT_EQ(calls_[kCallGetVertexArray], 1u);
+  EXPECT_EQ(calls_[kCallSetVertex], 3u) << "every vertex written back once";
+  const std::vector<VertexPoint> expected = {Point(-1.25f, 10.0f, -7.0f), Point(0.0f, 0.0f, 0.0f),
+                                             Point(8.5f, 22.0f, 26.0f)};
+  ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+}
+
+struct CancelCase {
+  const char* what;
+  DialogDriver drive;       // null: no dialog is created
+  INT_PTR creationFailure;  // with no driver: what DialogBoxParamA answers
+  INT_PTR dialogResult;
+};
+
+TEST_F(ModifyObjectTest, AnyEndButOkWritesNothing) {
+  const CancelCase cases[] = {
+      {"the Cancel button", [](HWND dialog) { ClickButton(dialog, kCancelId); }, 0, IDCANCEL},
+      // The dialog manager turns closing the window into Cancel.
+      {"closing the window", [](HWND dialog) { Send(dialog, WM_CLOSE, 0, 0); }, 0, IDCANCEL},
+      // A typed target must not leak into the document either.
+      {"Cancel after typing",
+       [](HWND dialog) {
+         TypeInto(dialog, kEditIds[0], "5");
+         ClickButton(dialog, kCancelId);
+       },
+       0, IDCANCEL},
+      {"a dialog that cannot be created", nullptr, -1, -1},
+      {"a dialog that answers 0", nullptr, 0, 0},
+  };
+  for (const CancelCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDocumentOf({OneSelectedVertex()}, 0);
+    if (!c.drive) FailDialogBoxes(c.creationFailure);
+    // Expected: the dialog was asked for and ended other than with OK: 0,
+    // and not one vertex fetched or written.
+    const CommandOutcome outcome = Run(0, c.drive);
+    ShowDialogsForReal();
+    EXPECT_EQ(outcome.result, 0);
+    ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+    EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].result, c.dialogResult);
+    ExpectDocumentUntouched();
+
+    standin_.destroyDocument(document_);
+    document_ = nullptr;
+  }
+}
+
+TEST_F(ModifyObjectTest, TypedTargetWithOneAxisOffMovesTheCurrentObjectOnTheOthers) {
+  // Object 0 is a decoy with a selection of its own; object 1 is current.
+  const size_t count = std::size(kTypedMoveSelected);
+  ObjectSetup typed{Points(kTypedMovePoints, count),
+                    std::vector<unsigned char>(std::begin(kTypedMoveSelected), std::end(kTypedMoveSelected))};
+  MakeDocumentOf({OneSelectedVertex(), typed}, 1);
+  // Expected: the texts read as numbers, the switched-off axis left as it
+  // was, the others moved so that the selection's centroid lands on the
+  // target: the points computed by expected_command_values.py.
+  const CommandOutcome outcome = Run(0, [](HWND dialog) {
+    for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
+    for (int axis = 0; axis < 3; ++axis) {
+      if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+    }
+    ClickButton(dialog, kOkId);
+  });
+  EXPECT_EQ(outcome.result, 1);
+  EXPECT_EQ(calls_[kCallSetVertex], count);
+  ExpectSamePoints(PointsOf(standin_, document_, 1), Points(kTypedMoveExpected, count), "moved");
+  ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "decoy");
+}
+
+}  // namespace
