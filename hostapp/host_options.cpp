@@ -2,6 +2,7 @@
 
 #include "ui/number_text.h"
 
+#include <math.h>
 #include <string.h>
 
 const char kHostUsage[] =
@@ -60,6 +61,12 @@ bool SplitTargetTexts(const std::string& value, std::string (&texts)[3], std::st
     if (text.size() > kLongestTargetText) {
       *error = name + " is longer than the " + std::to_string(kLongestTargetText) +
                " characters the dialog reads";
+      return false;
+    }
+    // The dialog narrows what it reads to float; beyond that range the
+    // object would be moved to infinity, which no OBJ file can hold.
+    if (!isfinite(static_cast<float>(ReadCoordinateText(text.c_str())))) {
+      *error = name + " lies beyond the range of a float coordinate";
       return false;
     }
   }

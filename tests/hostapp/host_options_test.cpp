@@ -79,6 +79,11 @@ TEST(HostOptions, RejectsCommandLinesItCannotRun) {
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--axes", "x"}), "--axes goes with --target"},
       {Words({"in.obj", "-o", "", "--select", "1"}), "a file name is empty"},
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2"}), "--target needs three texts"},
+      // Read as the dialog reads it, 1e39 is a double beyond every float.
+      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "0;1e39;0"}),
+       "--target: the Y text \"1e39\" lies beyond the range of a float coordinate"},
+      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "-1d999,0,0"}),
+       "--target: the X text \"-1d999\" lies beyond"},
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2,3", "--axes", "q"}),
        "--axes takes the letters"},
   };
