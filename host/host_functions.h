@@ -20,6 +20,9 @@ typedef void(TARVOLIN_HOST_CALL* SetVertexFunction)(ObjectHandle object, int ver
                                                     const VertexPoint* point);
 typedef void(TARVOLIN_HOST_CALL* UntypedHostFunction)();
 
+// The scene family's names are pasted together from the family and the verb.
+#define TARVOLIN_SCENE_FUNCTION(verb) MQ##Scene_##verb
+
 // The names looked up when the host initialises the plug-in, in lookup order.
 // SLOT(name, type) is the first lookup of a name and gives it a slot;
 // REPEAT(name) looks a name up again into the slot it already has.
@@ -64,9 +67,9 @@ typedef void(TARVOLIN_HOST_CALL* UntypedHostFunction)();
   SLOT(MQDoc_IsSelectUVVertex, UntypedHostFunction) \
   SLOT(MQDoc_FindMappingFile, UntypedHostFunction) \
   SLOT(MQDoc_GetScene, UntypedHostFunction) \
-  SLOT(MQScene_InitSize, UntypedHostFunction) \
-  SLOT(MQScene_GetProjMatrix, UntypedHostFunction) \
-  SLOT(MQScene_GetViewMatrix, UntypedHostFunction) \
+  SLOT(TARVOLIN_SCENE_FUNCTION(InitSize), UntypedHostFunction) \
+  SLOT(TARVOLIN_SCENE_FUNCTION(GetProjMatrix), UntypedHostFunction) \
+  SLOT(TARVOLIN_SCENE_FUNCTION(GetViewMatrix), UntypedHostFunction) \
   SLOT(MQObj_Delete, UntypedHostFunction) \
   SLOT(MQObj_Clone, UntypedHostFunction) \
   SLOT(MQObj_Merge, UntypedHostFunction) \

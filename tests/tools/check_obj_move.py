@@ -39,11 +39,11 @@ def read_float(text):
     return f32(Fraction(text))
 
 
-def parse_selection(spec, count):
-    if spec == "all":
+def parse_selection(listed, count):
+    if listed == "all":
         return list(range(count))
     chosen = set()
-    for item in spec.split(","):
+    for item in listed.split(","):
         a, _, b = item.partition("-")
         first, last = int(a), int(b or a)
         chosen.update(range(first - 1, last))
