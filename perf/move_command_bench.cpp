@@ -1,0 +1,488 @@
+// The command's cost under Wine against its floor: the built tarvolin.dll,
+// bound by its own MQInit to the stand-in host module, runs MQModifyObject
+// on a host thread with a main window, its dialog answered with OK from this
+// thread; the floor makes the same host calls, to the same stand-in
+// functions (looked up with GetProcAddress), in the same order and number,
+// and does nothing else.
+//
+// Two of the plug-in's host functions are bound to thin forwarders that
+// take a timestamp first (MQInit looks them up through the module's import
+// of GetProcAddress, which is pointed here while it runs): the first
+// MQ_GetWindowHandle of a command ends its count pass, and its second
+// MQDoc_GetCurrentObjectIndex, the first host call after the dialog, starts
+// the move. Each forwarder is called once or a few times per command.
+//
+//   move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH]
+
+#include "host/host_functions.h"
+#include "standin/standin_api.h"
+#include "tests/soak/command_host.h"
+#include "tests/win/support/pe_image.h"
+
+#include <windows.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kDefaultRuns = 15;
+const int kSizes[] = {100000, 1000000};
+const DWORD kShowTimeoutMs = 20000;
+const DWORD kEndTimeoutMs = 20000;
+const UINT kSendTimeoutMs = 20000;
+const RECT kMainWindowRect = {100, 80, 900, 680};
+const int kOkButton = IDOK;
+// The move's goal against its floor, and the bounds of linear growth over a
+// tenfold size.
+const double kGoalRatio = 1.15;
+const double kLinearLow = 8.0;
+const double kLinearHigh = 13.0;
+
+typedef int(TARVOLIN_EXPORT_CALL* InitFunction)(const char* moduleFileName);
+typedef FARPROC(WINAPI* LookupFunction)(HMODULE, LPCSTR);
+
+LONGLONG Now() {
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return t.QuadPart;
+}
+
+double Milliseconds(LONGLONG ticks) {
+  static LONGLONG frequency = 0;
+  if (frequency == 0) {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    frequency = f.QuadPart;
+  }
+  return 1000.0 * static_cast<double>(ticks) / static_cast<double>(frequency);
+}
+
+// ---------------------------------------------------------------------------
+// The stand-in host module, as this program holds it.
+
+struct Standin {
+  HMODULE module;
+  decltype(&StandinCreateDocument) createDocument;
+  decltype(&StandinDestroyDocument) destroyDocument;
+  decltype(&StandinAddObject) addObject;
+  decltype(&StandinSetCurrentObject) setCurrentObject;
+  decltype(&StandinSetWindowHandle) setWindowHandle;
+  decltype(&StandinHostCallCount) hostCallCount;
+  decltype(&StandinResetHostCalls) resetHostCalls;
+  // The host functions, as the plug-in gets them.
+  GetCurrentObjectIndexFunction getCurrentObjectIndex;
+  GetObjectFunction getObject;
+  GetVertexCountFunction getVertexCount;
+  IsSelectVertexFunction isSelectVertex;
+  GetVertexArrayFunction getVertexArray;
+  SetVertexFunction setVertex;
+  GetWindowHandleFunction getWindowHandle;
+};
+
+template <typename F>
+bool Find(HMODULE module, const char* name, F* function) {
+  FARPROC address = GetProcAddress(module, name);
+  memcpy(function, &address, sizeof *function);
+  if (address == nullptr) fprintf(stderr, "move_command_bench: the stand-in does not export %s\n", name);
+  return address != nullptr;
+}
+
+bool LoadStandin(const std::string& path, Standin* s) {
+  *s = Standin();
+  s->module = LoadLibraryA(path.c_str());
+  if (s->module == nullptr) {
+    fprintf(stderr, "move_command_bench: cannot load %s\n", path.c_str());
+    return false;
+  }
+  HMODULE m = s->module;
+  bool found = Find(m, "StandinCreateDocument", &s->createDocument);
+  found = Find(m, "StandinDestroyDocument", &s->destroyDocument) && found;
+  found = Find(m, "StandinAddObject", &s->addObject) && found;
+  found = Find(m, "StandinSetCurrentObject", &s->setCurrentObject) && found;
+  found = Find(m, "StandinSetWindowHandle", &s->setWindowHandle) && found;
+  found = Find(m, "StandinHostCallCount", &s->hostCallCount) && found;
+  found = Find(m, "StandinResetHostCalls", &s->resetHostCalls) && found;
+  found = Find(m, "MQDoc_GetCurrentObjectIndex", &s->getCurrentObjectIndex) && found;
+  found = Find(m, "MQDoc_GetObject", &s->getObject) && found;
+  found = Find(m, "MQObj_GetVertexCount", &s->getVertexCount) && found;
+  found = Find(m, "MQDoc_IsSelectVertex", &s->isSelectVertex) && found;
+  found = Find(m, "MQObj_GetVertexArray", &s->getVertexArray) && found;
+  found = Find(m, "MQObj_SetVertex", &s->setVertex) && found;
+  found = Find(m, "MQ_GetWindowHandle", &s->getWindowHandle) && found;
+  return found;
+}
+
+// ---------------------------------------------------------------------------
+// The timestamping forwarders and the binding that hands them out.
+
+struct CommandMarks {
+  LONGLONG currentIndexAt[2];  // the command's first two MQDoc_GetCurrentObjectIndex calls
+  int currentIndexCalls;
+  LONGLONG firstWindowHandleAt;
+};
+
+CommandMarks g_marks;
+LookupFunction g_realLookup = nullptr;
+GetCurrentObjectIndexFunction g_realGetCurrentObjectIndex = nullptr;
+GetWindowHandleFunction g_realGetWindowHandle = nullptr;
+
+int TARVOLIN_HOST_CALL TimedGetCurrentObjectIndex(DocumentHandle document) {
+  if (g_marks.currentIndexCalls < 2) g_marks.currentIndexAt[g_marks.currentIndexCalls] = Now();
+  ++g_marks.currentIndexCalls;
+  return g_realGetCurrentObjectIndex(document);
+}
+
+WindowHandle TARVOLIN_HOST_CALL TimedGetWindowHandle() {
+  if (g_marks.firstWindowHandleAt == 0) g_marks.firstWindowHandleAt = Now();
+  return g_realGetWindowHandle();
+}
+
+// As GetProcAddress answers: any function's address in one type.
+template <typename F>
+FARPROC AsLookupResult(F function) {
+  FARPROC address;
+  static_assert(sizeof address == sizeof function, "function pointers of one size");
+  memcpy(&address, &function, sizeof address);
+  return address;
+}
+
+FARPROC WINAPI BindingLookup(HMODULE module, LPCSTR name) {
+  FARPROC address = g_realLookup(module, name);
+  if (address == nullptr || reinterpret_cast<uintptr_t>(name) >> 16 == 0) return address;
+  if (strcmp(name, "MQDoc_GetCurrentObjectIndex") == 0) {
+    memcpy(&g_realGetCurrentObjectIndex, &address, sizeof address);
+    return AsLookupResult(&TimedGetCurrentObjectIndex);
+  }
+  if (strcmp(name, "MQ_GetWindowHandle") == 0) {
+    memcpy(&g_realGetWindowHandle, &address, sizeof address);
+    return AsLookupResult(&TimedGetWindowHandle);
+  }
+  return address;
+}
+
+struct Plugin {
+  HMODULE module;
+  ModifyObjectFunction modifyObject;
+};
+
+bool LoadAndBindPlugin(const std::string& path, const std::string& standinPath, Plugin* plugin) {
+  *plugin = Plugin();
+  plugin->module = LoadLibraryA(path.c_str());
+  if (plugin->module == nullptr) {
+    fprintf(stderr, "move_command_bench: cannot load %s\n", path.c_str());
+    return false;
+  }
+  InitFunction init = nullptr;
+  FARPROC f = GetProcAddress(plugin->module, "MQInit");
+  memcpy(&init, &f, sizeof f);
+  f = GetProcAddress(plugin->module, "MQModifyObject");
+  memcpy(&plugin->modifyObject, &f, sizeof f);
+  if (init == nullptr || plugin->modifyObject == nullptr) {
+    fprintf(stderr, "move_command_bench: %s lacks MQInit or MQModifyObject\n", path.c_str());
+    return false;
+  }
+  void* real = ReplaceImportedFunction(plugin->module, "KERNEL32.dll", "GetProcAddress",
+                                       reinterpret_cast<void*>(&BindingLookup));
+  memcpy(&g_realLookup, &real, sizeof real);
+  if (g_realLookup == nullptr) {
+    fprintf(stderr, "move_command_bench: the plug-in does not import GetProcAddress by name\n");
+    return false;
+  }
+  const int bound = init(standinPath.c_str());
+  ReplaceImportedFunction(plugin->module, "KERNEL32.dll", "GetProcAddress", real);
+  if (bound != 1 || g_realGetCurrentObjectIndex == nullptr || g_realGetWindowHandle == nullptr) {
+    fprintf(stderr, "move_command_bench: MQInit did not bind the stand-in host\n");
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+// The floors: the host calls the command makes, to the same functions, and
+// nothing else.
+
+volatile int g_sink;
+
+// CountSelectedVertices on the current object, as the command's first step.
+void CountFloor(const Standin& s, DocumentHandle document) {
+  const int index = s.getCurrentObjectIndex(document);
+  ObjectHandle object = s.getObject(document, index);
+  const int count = s.getVertexCount(object);
+  int selected = 0;
+  for (int i = 0; i < count; ++i) selected += s.isSelectVertex(document, index, i) != 0;
+  g_sink = selected;
+}
+
+// MoveObjectToTarget's calls: the current object, the object again and its
+// selection counted, the count, the array fetched, the selection asked
+// again, every vertex written back. `buffer` holds the array; null: a
+// fresh one is allocated and freed, as the move allocates its own.
+void MoveFloor(const Standin& s, DocumentHandle document, VertexPoint* buffer) {
+  const int index = s.getCurrentObjectIndex(document);
+  ObjectHandle object = s.getObject(document, index);
+  ObjectHandle again = s.getObject(document, index);
+  int count = s.getVertexCount(again);
+  int selected = 0;
+  for (int i = 0; i < count; ++i) selected += s.isSelectVertex(document, index, i) != 0;
+  g_sink = selected;
+  count = s.getVertexCount(object);
+  VertexPoint* points = buffer;
+  if (points == nullptr) points = static_cast<VertexPoint*>(malloc(static_cast<size_t>(count) * sizeof(VertexPoint)));
+  if (points == nullptr) return;
+  s.getVertexArray(object, points);
+  int taken = 0;
+  for (int i = 0; i < count; ++i) taken += s.isSelectVertex(document, index, i) != 0;
+  g_sink = taken;
+  for (int j = 0; j < count; ++j) s.setVertex(object, j, &points[j]);
+  if (buffer == nullptr) free(points);
+}
+
+// ---------------------------------------------------------------------------
+// One command, answered with OK as soon as its dialog is on the screen.
+
+struct CommandRun {
+  bool ok;
+  double whole;    // the call to its return
+  double count;    // the call to the first MQ_GetWindowHandle: the count pass
+  double dialog;   // from there to the move's first host call
+  double afterOk;  // the OK press to the return: the dialog's end and the move
+  double move;     // the move's first host call to the return
+};
+
+CommandRun RunCommand(CommandHost* host, DocumentHandle document) {
+  CommandRun run = {};
+  g_marks = CommandMarks();
+  if (!BeginCommand(host, document)) return run;
+  HWND dialog = WaitForShownWindow(host, kShowTimeoutMs);
+  if (dialog == nullptr || GetDlgItem(dialog, kOkButton) == nullptr) {
+    fprintf(stderr, "move_command_bench: the command showed no dialog\n");
+    CancelShownWindows(host);
+    WaitForCommandEnd(host, kEndTimeoutMs);
+    return run;
+  }
+  const LONGLONG pressed = Now();
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutA(GetDlgItem(dialog, kOkButton), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &ignored);
+  if (!WaitForCommandEnd(host, kEndTimeoutMs)) {
+    fprintf(stderr, "move_command_bench: the command did not end after OK\n");
+    return run;
+  }
+  const CommandTimes& t = host->times;
+  run.ok = host->result == 1 && g_marks.currentIndexCalls == 2 && g_marks.firstWindowHandleAt != 0;
+  if (!run.ok) {
+    fprintf(stderr, "move_command_bench: the command returned %d after %d current-object calls\n", host->result,
+            g_marks.currentIndexCalls);
+    return run;
+  }
+  run.whole = Milliseconds(t.returned - t.called);
+  run.count = Milliseconds(g_marks.firstWindowHandleAt - t.called);
+  run.dialog = Milliseconds(g_marks.currentIndexAt[1] - g_marks.firstWindowHandleAt);
+  run.afterOk = Milliseconds(t.returned - pressed);
+  run.move = Milliseconds(t.returned - g_marks.currentIndexAt[1]);
+  return run;
+}
+
+double TimeIt(void (*body)(const Standin&, DocumentHandle, VertexPoint*), const Standin& s, DocumentHandle d,
+              VertexPoint* buffer) {
+  const LONGLONG start = Now();
+  body(s, d, buffer);
+  return Milliseconds(Now() - start);
+}
+
+void CountFloorBody(const Standin& s, DocumentHandle d, VertexPoint*) { CountFloor(s, d); }
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n % 2 == 1 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// Medians over the runs; each ratio is the median of the runs' own ratios,
+// which the machine's slow drift cannot move, as both sides of a ratio come
+// from the same round.
+struct Figures {
+  double move, floor, freshFloor, afterOk, count, countFloor, dialog, whole;
+  double moveRatio, freshRatio, countRatio;
+};
+
+enum Selection { kEveryThird, kRandomHalf };
+const char* const kSelectionNames[] = {"every third", "random half"};
+
+DocumentHandle MakeObject(const Standin& s, int count, Selection selection) {
+  std::mt19937 random(12345);
+  std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
+  std::vector<VertexPoint> points(static_cast<size_t>(count));
+  std::vector<unsigned char> selected(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    VertexPoint& p = points[static_cast<size_t>(i)];
+    p.x = coordinate(random);
+    p.y = coordinate(random);
+    p.z = coordinate(random);
+    selected[static_cast<size_t>(i)] =
+        selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
+  }
+  DocumentHandle document = s.createDocument();
+  if (document == nullptr || s.addObject(document, points.data(), selected.data(), count) != 0) return nullptr;
+  s.setCurrentObject(document, 0);
+  return document;
+}
+
+struct CallCounts {
+  unsigned count[kHostCallKindCount];
+  bool operator==(const CallCounts& o) const { return memcmp(count, o.count, sizeof count) == 0; }
+};
+
+CallCounts TakeCounts(const Standin& s) {
+  CallCounts c;
+  for (int k = 0; k < kHostCallKindCount; ++k) c.count[k] = s.hostCallCount(k);
+  s.resetHostCalls();
+  return c;
+}
+
+// The command's host calls but MQ_GetWindowHandle, which only the dialog
+// makes, must be the two floors' calls exactly.
+bool SameCallsAsTheFloors(const Standin& s, CommandHost* host, DocumentHandle document,
+                          std::vector<VertexPoint>& buffer) {
+  s.resetHostCalls();
+  if (!RunCommand(host, document).ok) return false;
+  CallCounts command = TakeCounts(s);
+  command.count[kCallGetWindowHandle] = 0;
+  CountFloor(s, document);
+  MoveFloor(s, document, buffer.data());
+  const CallCounts floors = TakeCounts(s);
+  if (command == floors) return true;
+  fprintf(stderr, "move_command_bench: the floors do not make the command's host calls:\n");
+  const char* names[] = {"GetWindowHandle", "GetCurrentObjectIndex", "GetObject", "GetVertexCount",
+                         "IsSelectVertex",  "GetVertexArray",        "SetVertex", "other"};
+  for (int k = 0; k < kHostCallKindCount; ++k) {
+    fprintf(stderr, "  %-22s command %u, floors %u\n", names[k], command.count[k], floors.count[k]);
+  }
+  return false;
+}
+
+bool Measure(const Standin& s, CommandHost* host, int count, Selection selection, int runs, Figures* f) {
+  DocumentHandle document = MakeObject(s, count, selection);
+  if (document == nullptr) {
+    fprintf(stderr, "move_command_bench: the stand-in cannot hold %d vertices\n", count);
+    return false;
+  }
+  std::vector<VertexPoint> buffer(static_cast<size_t>(count));
+  bool ok = SameCallsAsTheFloors(s, host, document, buffer);
+  std::vector<double> move, floor, freshFloor, afterOk, countPass, countFloor, dialog, whole;
+  std::vector<double> moveRatio, freshRatio, countRatio;
+  for (int r = 0; r < runs && ok; ++r) {
+    // Interleaved, so that the machine's drift reaches all of them alike.
+    floor.push_back(TimeIt(MoveFloor, s, document, buffer.data()));
+    const CommandRun run = RunCommand(host, document);
+    ok = run.ok;
+    move.push_back(run.move);
+    afterOk.push_back(run.afterOk);
+    countPass.push_back(run.count);
+    dialog.push_back(run.dialog);
+    whole.push_back(run.whole);
+    freshFloor.push_back(TimeIt(MoveFloor, s, document, nullptr));
+    countFloor.push_back(TimeIt(CountFloorBody, s, document, nullptr));
+    moveRatio.push_back(move.back() / floor.back());
+    freshRatio.push_back(move.back() / freshFloor.back());
+    countRatio.push_back(countPass.back() / countFloor.back());
+  }
+  s.destroyDocument(document);
+  if (!ok) return false;
+  *f = Figures{Median(move),      Median(floor),      Median(freshFloor), Median(afterOk),
+               Median(countPass), Median(countFloor), Median(dialog),     Median(whole),
+               Median(moveRatio), Median(freshRatio), Median(countRatio)};
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = kDefaultRuns;
+  std::string pluginPath = TARVOLIN_BENCH_PLUGIN;
+  std::string standinPath = TARVOLIN_BENCH_STANDIN;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--runs" && i + 1 < argc) {
+      runs = atoi(argv[++i]);
+    } else if (arg == "--plugin" && i + 1 < argc) {
+      pluginPath = argv[++i];
+    } else if (arg == "--standin" && i + 1 < argc) {
+      standinPath = argv[++i];
+    } else {
+      fprintf(stderr, "usage: move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH]\n");
+      return 2;
+    }
+  }
+  if (runs < 1) runs = 1;
+
+  Standin standin;
+  Plugin plugin;
+  if (!LoadStandin(standinPath, &standin) || !LoadAndBindPlugin(pluginPath, standinPath, &plugin)) return 1;
+  CommandHost host;
+  if (!StartCommandHost(&host, plugin.modifyObject, kMainWindowRect)) {
+    fprintf(stderr, "move_command_bench: no host thread\n");
+    return 1;
+  }
+  standin.setWindowHandle(reinterpret_cast<WindowHandle>(host.mainWindow));
+
+  const size_t sizeCount = sizeof kSizes / sizeof kSizes[0];
+  Figures figures[2][sizeCount];
+  // A first round of the smallest case, thrown away: the first commands of a
+  // process pay for what Wine sets up once.
+  Figures warmUp;
+  bool ok = Measure(standin, &host, kSizes[0], kEveryThird, runs, &warmUp);
+  for (int sel = 0; sel < 2 && ok; ++sel) {
+    for (size_t i = 0; i < sizeCount && ok; ++i) {
+      ok = Measure(standin, &host, kSizes[i], static_cast<Selection>(sel), runs, &figures[sel][i]);
+    }
+  }
+  standin.setWindowHandle(nullptr);
+  StopCommandHost(&host);
+  if (!ok) return 1;
+
+  printf("MQModifyObject under Wine in the stand-in host, against its floor: median of %d runs, milliseconds\n\n",
+         runs);
+  printf("%-9s %-12s %8s %8s %7s %8s %7s %8s %8s %7s %8s %8s\n", "vertices", "selection", "move", "floor", "ratio",
+         "fresh", "ratio", "after OK", "count", "ratio", "dialog", "command");
+  for (int sel = 0; sel < 2; ++sel) {
+    for (size_t i = 0; i < sizeCount; ++i) {
+      const Figures& f = figures[sel][i];
+      printf("%-9d %-12s %8.2f %8.2f %7.3f %8.2f %7.3f %8.2f %8.2f %7.3f %8.2f %8.2f\n", kSizes[i],
+             kSelectionNames[sel], f.move, f.floor, f.moveRatio, f.freshFloor, f.freshRatio, f.afterOk, f.count,
+             f.countRatio, f.dialog, f.whole);
+    }
+  }
+  printf(
+      "\n"
+      "Times are medians; each ratio is the median of the runs' own ratios.\n"
+      "move      the move alone: from its first host call (the command's second\n"
+      "          MQDoc_GetCurrentObjectIndex, right after the dialog) to MQModifyObject's return\n"
+      "floor     the move's host calls alone, into an array made once; ratio = move / floor\n"
+      "fresh     the same with the array allocated and freed each time, as the move does;\n"
+      "          ratio = move / fresh\n"
+      "after OK  from the OK press (another thread) to the return: the dialog's end and the move\n"
+      "count     the count pass before the dialog; ratio = count / the floor of its host calls\n"
+      "dialog    from the first MQ_GetWindowHandle to the move's first call: the dialog shown,\n"
+      "          answered at once with OK, and destroyed\n"
+      "command   the whole call: count pass, dialog and move\n\n");
+  for (int sel = 0; sel < 2; ++sel) {
+    const Figures& small = figures[sel][0];
+    const Figures& large = figures[sel][sizeCount - 1];
+    const double ratio = large.moveRatio;
+    const double growth = large.move / small.move;
+    printf(
+        "%s, %d vertices: move/floor %.3f (goal at most %.2f: %s), move/fresh %.3f; "
+        "growth from %d to %d: move %.2f, floor %.2f (linear: %.0f to %.0f: %s)\n",
+        kSelectionNames[sel], kSizes[sizeCount - 1], ratio, kGoalRatio, ratio <= kGoalRatio ? "met" : "not met",
+        large.freshRatio, kSizes[0], kSizes[sizeCount - 1], growth, large.floor / small.floor, kLinearLow, kLinearHigh,
+        growth >= kLinearLow && growth <= kLinearHigh ? "yes" : "no");
+  }
+  return 0;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+// A host's user-interface thread kept for many commands in a row, as a host
+// application keeps one: a main window whose procedure calls MQModifyObject
+// each time it is asked to (as a host does when its menu item is picked),
+// and a hook that announces the window the command shows over the main
+// window, its dialog or its warning box, as soon as it is activated; it is
+// on the screen a moment later. Whoever answers the window waits on events
+// and never on a timer, so that a thousand commands cost what the commands
+// themselves cost.
+//
+// Windows only, and free of the test framework: the Windows benchmark runs
+// its commands on it too. One host per process at a time.
+
+#include "host/call_conventions.h"
+#include "host/host_handles.h"
+
+#include <windows.h>
+
+typedef int(TARVOLIN_EXPORT_CALL* ModifyObjectFunction)(int index, DocumentHandle document);
+
+// Performance-counter readings of one command, taken on the host thread but
+// for `shown`, which the answering thread takes when it sees the window.
+struct CommandTimes {
+  LONGLONG called;    // just before MQModifyObject
+  LONGLONG shown;     // its dialog or box seen on the screen; 0: none
+  LONGLONG returned;  // just after MQModifyObject returned
+};
+
+struct CommandHost {
+  ModifyObjectFunction modifyObject;
+  HANDLE thread;
+  DWORD threadId;
+  HWND mainWindow;  // the window the host functions name as the host's own
+  HANDLE ready;     // the thread has its window and hook, or gave up
+  HANDLE shownEvent;
+  HANDLE endedEvent;
+  HANDLE syncedEvent;
+  bool started;
+
+  // The command under way; read the results once WaitForCommandEnd has
+  // seen it end.
+  DocumentHandle document;
+  HWND shown;
+  int result;
+  CommandTimes times;
+};
+
+// Starts the host thread with its main window at `rect` (screen coordinates)
+// and waits until it is ready. False, with nothing left behind, when the
+// thread, the window or the hook cannot be had.
+bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, const RECT& rect);
+// Closes the main window, ends the thread and gives back what Start took.
+void StopCommandHost(CommandHost* host);
+
+// Asks the host thread to run MQModifyObject(0, document); returns at once.
+bool BeginCommand(CommandHost* host, DocumentHandle document);
+// The dialog or box that the command shows over the main window, once it is
+// visible; null when the command returned first or the time ran out.
+HWND WaitForShownWindow(CommandHost* host, DWORD timeoutMs);
+// True once the command has returned (host->result holds its result).
+bool WaitForCommandEnd(CommandHost* host, DWORD timeoutMs);
+// True once the host thread has handled every message posted to its windows
+// before this call (posted messages are handled in order), as typed input
+// is posted.
+bool SyncWithHostThread(CommandHost* host, DWORD timeoutMs);
+// Ends every dialog-class window of the host thread as Cancel does (a
+// message box takes IDCANCEL as its close too), for a command that stopped
+// following its script.
+void CancelShownWindows(CommandHost* host);
