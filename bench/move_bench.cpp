@@ -76,7 +76,16 @@ void BM_Move(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
-// The same host calls in the same order, with a buffer made once.
+// The same host calls in the same order, and nothing else.
+//
+// The selection and write loops go four vertices a step, as the move's do:
+// plain loops measured 2-5 % slower here, and that loop overhead is not what
+// the floor is meant to charge the move with.
+//
+// The buffer is made once, while the move allocates its array on every call:
+// glibc hands the freed block back to the next call without new page faults
+// (perf stat counts the same faults for both), so allocating it here each
+// time would only add the allocator's bookkeeping.
 void BM_Floor(benchmark::State& state) {
   Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   DocumentHandle document = reinterpret_cast<DocumentHandle>(&g_object);
@@ -91,10 +100,25 @@ void BM_Floor(benchmark::State& state) {
     benchmark::DoNotOptimize(selected);
     count = g_host.MQObj_GetVertexCount(object);
     g_host.MQObj_GetVertexArray(object, buffer.data());
-    for (int i = 0; i < count; ++i) {
+
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
       benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i));
+      benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i + 1));
+      benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i + 2));
+      benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i + 3));
     }
-    for (int j = 0; j < count; ++j) g_host.MQObj_SetVertex(object, j, &buffer[static_cast<size_t>(j)]);
+    for (; i < count; ++i) benchmark::DoNotOptimize(g_host.MQDoc_IsSelectVertex(document, index, i));
+
+    const VertexPoint* points = buffer.data();
+    int j = 0;
+    for (; j + 4 <= count; j += 4) {
+      g_host.MQObj_SetVertex(object, j, &points[j]);
+      g_host.MQObj_SetVertex(object, j + 1, &points[j + 1]);
+      g_host.MQObj_SetVertex(object, j + 2, &points[j + 2]);
+      g_host.MQObj_SetVertex(object, j + 3, &points[j + 3]);
+    }
+    for (; j < count; ++j) g_host.MQObj_SetVertex(object, j, &points[j]);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
