@@ -140,33 +140,39 @@ TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
 // which evaluates the same rules in exact rational arithmetic; it also shows
 // that accumulating the centroid exactly, or writing in float, would change
 // some of these coordinates.
-TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
-  AddObject(
-      {
-          Point(0x1.312d000000000p+23f, -0x1.a9fbe80000000p-9f, 0x1.99999a0000000p-4f),
-          Point(-0x1.ad7f2a0000000p-26f, 0x1.0008000000000p+12f, -0x1.93e5940000000p+99f),
-          Point(0x1.4d55400000000p+8f, 0x1.79ca100000000p-67f, 0x1.c000000000000p+2f),
-          Point(-0x0p+0f, 0x1.e848000000000p+18f, -0x1.edd2f20000000p+6f),
-          Point(0x1.0000000000000p+24f, -0x1.45e5be0000000p-14f, 0x1.b38fba0000000p-126f),
-          Point(0x1.3333340000000p-2f, -0x1.6666660000000p-1f, 0x1.d4c0000000000p+13f),
-      },
-      {0, 2, 5});
-  const MoveRequest request =
-      Request(0x1.8c00000000000p+3f, -0x1.99999a0000000p-4f, 0x1.0624de0000000p-10f, true, true, true);
-  ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
+const VertexPoint kMixedPoints[] = {
+    Point(0x1.312d000000000p+23f, -0x1.a9fbe80000000p-9f, 0x1.99999a0000000p-4f),
+    Point(-0x1.ad7f2a0000000p-26f, 0x1.0008000000000p+12f, -0x1.93e5940000000p+99f),
+    Point(0x1.4d55400000000p+8f, 0x1.79ca100000000p-67f, 0x1.c000000000000p+2f),
+    Point(-0x0p+0f, 0x1.e848000000000p+18f, -0x1.edd2f20000000p+6f),
+    Point(0x1.0000000000000p+24f, -0x1.45e5be0000000p-14f, 0x1.b38fba0000000p-126f),
+    Point(0x1.3333340000000p-2f, -0x1.6666660000000p-1f, 0x1.d4c0000000000p+13f),
+};
+const bool kMixedSelected[] = {true, false, true, false, false, true};
+const MoveRequest kMixedRequest =
+    Request(0x1.8c00000000000p+3f, -0x1.99999a0000000p-4f, 0x1.0624de0000000p-10f, true, true, true);
+const VertexPoint kMixedExpected[] = {
+    Point(0x1.96e5200000000p+22f, 0x1.0ca11c0000000p-3f, -0x1.38a4400000000p+12f),
+    Point(-0x1.96e9c20000000p+21f, 0x1.000a260000000p+12f, -0x1.93e5940000000p+99f),
+    Point(-0x1.96df560000000p+21f, 0x1.13490c0000000p-3f, -0x1.3835da0000000p+12f),
+    Point(-0x1.96e9c00000000p+21f, 0x1.e848080000000p+18f, -0x1.405d260000000p+12f),
+    Point(0x1.9a45900000000p+23f, 0x1.13204e0000000p-3f, -0x1.38a5da0000000p+12f),
+    Point(-0x1.96e9be0000000p+21f, -0x1.2194240000000p-1f, 0x1.386d140000000p+13f),
+};
+const int kMixedCount = 6;
 
-  const VertexPoint expected[] = {
-      Point(0x1.96e5200000000p+22f, 0x1.0ca11c0000000p-3f, -0x1.38a4400000000p+12f),
-      Point(-0x1.96e9c20000000p+21f, 0x1.000a260000000p+12f, -0x1.93e5940000000p+99f),
-      Point(-0x1.96df560000000p+21f, 0x1.13490c0000000p-3f, -0x1.3835da0000000p+12f),
-      Point(-0x1.96e9c00000000p+21f, 0x1.e848080000000p+18f, -0x1.405d260000000p+12f),
-      Point(0x1.9a45900000000p+23f, 0x1.13204e0000000p-3f, -0x1.38a5da0000000p+12f),
-      Point(-0x1.96e9be0000000p+21f, -0x1.2194240000000p-1f, 0x1.386d140000000p+13f),
-  };
+TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
+  std::vector<int> selected;
+  for (int i = 0; i < kMixedCount; ++i) {
+    if (kMixedSelected[i]) selected.push_back(i);
+  }
+  AddObject(std::vector<VertexPoint>(kMixedPoints, kMixedPoints + kMixedCount), selected);
+  ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
+
   const std::vector<VertexPoint> written = Written();
   ASSERT_EQ(written.size(), 6u);
   for (size_t i = 0; i < 6; ++i) {
-    EXPECT_TRUE(SameBits(written[i], expected[i]))
+    EXPECT_TRUE(SameBits(written[i], kMixedExpected[i]))
         << "vertex " << i << ": got " << written[i].x << ", " << written[i].y << ", " << written[i].z;
   }
 }
@@ -201,6 +207,172 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
   r.moveZ = 0xFF;
   ASSERT_EQ(MoveObjectToTarget(document_, r), 1);
   EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(4.0f, 1.0f, 6.0f)));
+}
+
+// ---------------------------------------------------------------------------
+// MoveObjectToTarget: objects large enough for the blocked passes
+//
+// The centroid is summed per block of selection answers, and points are
+// shifted in pairs of floats ahead of the writes; both only for objects with
+// more than a handful of vertices, so the small fixtures above never reach
+// them.
+
+// The mixed fixture's vertices spread over a larger object, in their order,
+// the other vertices being copies of the fixture's unselected vertex 1, so
+// that the centroid and every expected coordinate stay those derived above.
+TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
+  const struct Case {
+    const char* what;
+    int count;
+    int at[kMixedCount];
+  } cases[] = {
+      {"twelve points, the fewest that shift in pairs", 12, {0, 1, 2, 3, 4, 11}},
+      {"in the first points, shifted before any write", 40, {0, 1, 2, 5, 6, 7}},
+      {"odd and even places among the paired points", 40, {9, 14, 19, 24, 29, 34}},
+      {"in the last points, shifted one at a time", 43, {36, 37, 38, 39, 41, 42}},
+      {"across selection blocks, the last point selected", 1300, {0, 511, 512, 513, 1023, 1299}},
+      {"a block with nothing selected in between", 1300, {3, 4, 5, 1100, 1101, 1102}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    host_.log.clear();
+    std::vector<VertexPoint> points(static_cast<size_t>(c.count), kMixedPoints[1]);
+    std::vector<VertexPoint> expected(static_cast<size_t>(c.count), kMixedExpected[1]);
+    std::vector<int> selected;
+    for (int k = 0; k < kMixedCount; ++k) {
+      points[static_cast<size_t>(c.at[k])] = kMixedPoints[k];
+      expected[static_cast<size_t>(c.at[k])] = kMixedExpected[k];
+      if (kMixedSelected[k]) selected.push_back(c.at[k]);
+    }
+    AddObject(points, selected);
+    ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
+
+    const std::vector<VertexPoint> written = Written();
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
+    }
+  }
+}
+
+// With some axis staying, every point goes one coordinate at a time, still
+// ahead of the writes. The moved coordinates are the fixture's; a staying
+// one keeps its bits, here a signalling NaN that any arithmetic would quiet.
+TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
+  const uint32_t signalling = 0x7f800123u;
+  const struct Case {
+    const char* what;
+    bool move[3];
+  } cases[] = {
+      {"x only", {true, false, false}},
+      {"y and z", {false, true, true}},
+      {"x and z", {true, false, true}},
+      {"none", {false, false, false}},
+  };
+  const int count = 41;
+  const int at[kMixedCount] = {2, 9, 16, 23, 30, 37};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    host_.log.clear();
+    VertexPoint filler = kMixedPoints[1];
+    VertexPoint fillerExpected = kMixedExpected[1];
+    float* fillerAxes[3] = {&filler.x, &filler.y, &filler.z};
+    float* fillerExpectedAxes[3] = {&fillerExpected.x, &fillerExpected.y, &fillerExpected.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (c.move[axis]) continue;
+      memcpy(fillerAxes[axis], &signalling, sizeof signalling);
+      memcpy(fillerExpectedAxes[axis], &signalling, sizeof signalling);
+    }
+    std::vector<VertexPoint> points(count, filler);
+    std::vector<VertexPoint> expected(count, fillerExpected);
+    std::vector<int> selected;
+    for (int k = 0; k < kMixedCount; ++k) {
+      VertexPoint e = kMixedExpected[k];
+      if (!c.move[0]) e.x = kMixedPoints[k].x;
+      if (!c.move[1]) e.y = kMixedPoints[k].y;
+      if (!c.move[2]) e.z = kMixedPoints[k].z;
+      points[static_cast<size_t>(at[k])] = kMixedPoints[k];
+      expected[static_cast<size_t>(at[k])] = e;
+      if (kMixedSelected[k]) selected.push_back(at[k]);
+    }
+    AddObject(points, selected);
+    MoveRequest request = kMixedRequest;
+    request.moveX = c.move[0];
+    request.moveY = c.move[1];
+    request.moveZ = c.move[2];
+    ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
+
+    const std::vector<VertexPoint> written = Written();
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
+    }
+  }
+}
+
+// The case of TargetIsAddedBeforeTheCentroidIsSubtracted on each axis in
+// turn, at every place of a 43-point object: each axis lies first in some
+// float pairs and second in others, and a pair that took another axis's
+// target or centroid, or subtracted first, would not round to 1.
+TEST_F(MoveCoreTest, EveryPairedCoordinateAddsItsOwnTargetBeforeItsCentroid) {
+  const float s = 0x1.fffffep-1f;  // the selected vertex: the centroid
+  const float q = 0x1.8p-53f;      // (q + 2) - s rounds to 1 only in this order
+  const int count = 43;
+  const int chosen = 17;
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    host_.document.objects.clear();
+    host_.log.clear();
+    float tricky[3] = {0.0f, 0.0f, 0.0f};
+    float centre[3] = {0.0f, 0.0f, 0.0f};
+    float target[3] = {0.0f, 0.0f, 0.0f};
+    float landed[3] = {0.0f, 0.0f, 0.0f};
+    float shifted[3] = {0.0f, 0.0f, 0.0f};
+    tricky[axis] = q;
+    centre[axis] = s;
+    target[axis] = 2.0f;
+    landed[axis] = 2.0f;
+    shifted[axis] = 1.0f;
+    std::vector<VertexPoint> points(count, Point(tricky[0], tricky[1], tricky[2]));
+    points[chosen] = Point(centre[0], centre[1], centre[2]);
+    AddObject(points, {chosen});
+    ASSERT_EQ(MoveObjectToTarget(document_, Request(target[0], target[1], target[2], true, true, true)), 1);
+
+    const std::vector<VertexPoint> written = Written();
+    ASSERT_EQ(written.size(), static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      const VertexPoint expected = i == chosen ? Point(landed[0], landed[1], landed[2])
+                                               : Point(shifted[0], shifted[1], shifted[2]);
+      EXPECT_TRUE(SameBits(written[static_cast<size_t>(i)], expected)) << "vertex " << i;
+    }
+  }
+}
+
+// Unselected points take no part in the centroid, not even as zero times
+// their value: an infinity there would make it NaN. Four selected points,
+// so the weight is exactly 1/4 and the centroid (2.5, -1, 8) exact.
+TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
+  const float inf = INFINITY;
+  std::vector<VertexPoint> points(600, Point(10.0f, 20.0f, 30.0f));
+  points[1] = Point(inf, -inf, NAN);
+  points[2] = Point(NAN, inf, -inf);
+  points[598] = Point(-inf, NAN, inf);
+  points[599] = Point(inf, inf, inf);
+  const int chosen[] = {0, 100, 511, 597};
+  const VertexPoint selectedPoints[] = {Point(1, -4, 2), Point(2, 0, 6), Point(3, 1, 10), Point(4, -1, 14)};
+  for (int k = 0; k < 4; ++k) points[static_cast<size_t>(chosen[k])] = selectedPoints[k];
+  AddObject(points, {chosen[0], chosen[1], chosen[2], chosen[3]});
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
+
+  const std::vector<VertexPoint>& moved = host_.document.objects[0].points;
+  EXPECT_TRUE(SameBits(moved[0], Point(-1.5f, -3.0f, -6.0f)));
+  EXPECT_TRUE(SameBits(moved[597], Point(1.5f, 0.0f, 6.0f)));
+  EXPECT_TRUE(SameBits(moved[300], Point(7.5f, 21.0f, 22.0f)));
+  EXPECT_TRUE(SameBits(moved[599], Point(inf, inf, inf)));
+  EXPECT_EQ(moved[598].x, -inf);
+  EXPECT_TRUE(isnan(moved[598].y));
 }
 
 // ---------------------------------------------------------------------------
@@ -242,6 +414,39 @@ TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {
     EXPECT_EQ(host_.log[i].objectIndex, expected[i].objectIndex);
     EXPECT_EQ(host_.log[i].vertexIndex, expected[i].vertexIndex);
   }
+}
+
+// Blocks of answers and writes ahead of the calls must not change the
+// calls: over several blocks and a partial one, each pass still asks about
+// or writes every vertex once, in index order.
+TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
+  const int count = 1103;
+  std::vector<VertexPoint> points;
+  std::vector<int> selected;
+  for (int i = 0; i < count; ++i) {
+    points.push_back(Point(static_cast<float>(i), 0.0f, 0.0f));
+    if (i % 5 == 0) selected.push_back(i);
+  }
+  AddObject(points, selected);
+  ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
+
+  std::vector<HostCall> calls;
+  std::vector<int> vertices;
+  for (const HostCallRecord& r : host_.log) {
+    if (r.vertexIndex < 0) continue;
+    calls.push_back(r.call);
+    vertices.push_back(r.vertexIndex);
+  }
+  ASSERT_EQ(calls.size(), 3u * count);
+  const HostCall passes[] = {HostCall::IsSelectVertex, HostCall::IsSelectVertex, HostCall::SetVertex};
+  for (int pass = 0; pass < 3; ++pass) {
+    for (int i = 0; i < count; ++i) {
+      const size_t at = static_cast<size_t>(pass * count + i);
+      ASSERT_EQ(calls[at], passes[pass]) << "pass " << pass << ", call " << i;
+      ASSERT_EQ(vertices[at], i) << "pass " << pass;
+    }
+  }
+  EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
 }
 
 TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
