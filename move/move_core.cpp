@@ -12,9 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-// Where the register allocator must not see through a call: a sum that stays
-// live across the host calls gets one stack slot for its whole life, and then
-// every addition inside the summing loop waits for a store and a reload.
+// Keeps a function out of its caller where that decides how the compiler
+// places values around the host calls; each use says why.
 #if defined(__GNUC__)
 #define MOVE_SEPARATE __attribute__((noinline))
 #else
@@ -172,6 +171,9 @@ static ptrdiff_t ListSelected(DocumentHandle document, int index, const VertexPo
   return taken;
 }
 
+// Separate, or the sums, live across the host calls of every block, get one
+// stack slot for their whole life, and each add here waits for a store and a
+// reload.
 MOVE_SEPARATE static AxisSums SumSelected(AxisSums sums, const VertexPoint* points, const int* picked,
                                           ptrdiff_t taken, AxisSums weight) {
   for (ptrdiff_t k = 0; k < taken; ++k) sums = AddWeighted(sums, &points[picked[k]], weight);
