@@ -15,8 +15,9 @@
 //   move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH]
 
 #include "host/host_functions.h"
-#include "standin/standin_api.h"
-#include "tests/soak/command_host.h"
+#include "standin/dialog_input.h"
+#include "standin/standin_client.h"
+#include "standin/command_host.h"
 #include "tests/win/support/pe_image.h"
 
 #include <windows.h>
@@ -36,7 +37,6 @@ const int kDefaultRuns = 15;
 const int kSizes[] = {100000, 1000000};
 const DWORD kShowTimeoutMs = 20000;
 const DWORD kEndTimeoutMs = 20000;
-const UINT kSendTimeoutMs = 20000;
 const RECT kMainWindowRect = {100, 80, 900, 680};
 const int kOkButton = IDOK;
 // The move's goal against its floor, and the bounds of linear growth over a
@@ -68,14 +68,7 @@ double Milliseconds(LONGLONG ticks) {
 // The stand-in host module, as this program holds it.
 
 struct Standin {
-  HMODULE module;
-  decltype(&StandinCreateDocument) createDocument;
-  decltype(&StandinDestroyDocument) destroyDocument;
-  decltype(&StandinAddObject) addObject;
-  decltype(&StandinSetCurrentObject) setCurrentObject;
-  decltype(&StandinSetWindowHandle) setWindowHandle;
-  decltype(&StandinHostCallCount) hostCallCount;
-  decltype(&StandinResetHostCalls) resetHostCalls;
+  StandinClient client;  // its own API
   // The host functions, as the plug-in gets them.
   GetCurrentObjectIndexFunction getCurrentObjectIndex;
   GetObjectFunction getObject;
@@ -86,36 +79,22 @@ struct Standin {
   GetWindowHandleFunction getWindowHandle;
 };
 
-template <typename F>
-bool Find(HMODULE module, const char* name, F* function) {
-  FARPROC address = GetProcAddress(module, name);
-  memcpy(function, &address, sizeof *function);
-  if (address == nullptr) fprintf(stderr, "move_command_bench: the stand-in does not export %s\n", name);
-  return address != nullptr;
-}
-
 bool LoadStandin(const std::string& path, Standin* s) {
   *s = Standin();
-  s->module = LoadLibraryA(path.c_str());
-  if (s->module == nullptr) {
-    fprintf(stderr, "move_command_bench: cannot load %s\n", path.c_str());
+  if (!LoadStandin(path, &s->client)) {
+    fprintf(stderr, "move_command_bench: %s\n", s->client.failure.c_str());
     return false;
   }
-  HMODULE m = s->module;
-  bool found = Find(m, "StandinCreateDocument", &s->createDocument);
-  found = Find(m, "StandinDestroyDocument", &s->destroyDocument) && found;
-  found = Find(m, "StandinAddObject", &s->addObject) && found;
-  found = Find(m, "StandinSetCurrentObject", &s->setCurrentObject) && found;
-  found = Find(m, "StandinSetWindowHandle", &s->setWindowHandle) && found;
-  found = Find(m, "StandinHostCallCount", &s->hostCallCount) && found;
-  found = Find(m, "StandinResetHostCalls", &s->resetHostCalls) && found;
-  found = Find(m, "MQDoc_GetCurrentObjectIndex", &s->getCurrentObjectIndex) && found;
-  found = Find(m, "MQDoc_GetObject", &s->getObject) && found;
-  found = Find(m, "MQObj_GetVertexCount", &s->getVertexCount) && found;
-  found = Find(m, "MQDoc_IsSelectVertex", &s->isSelectVertex) && found;
-  found = Find(m, "MQObj_GetVertexArray", &s->getVertexArray) && found;
-  found = Find(m, "MQObj_SetVertex", &s->setVertex) && found;
-  found = Find(m, "MQ_GetWindowHandle", &s->getWindowHandle) && found;
+  HMODULE m = s->client.module;
+  std::string missing;
+  bool found = FindExport(m, "MQDoc_GetCurrentObjectIndex", &s->getCurrentObjectIndex, &missing);
+  found = FindExport(m, "MQDoc_GetObject", &s->getObject, &missing) && found;
+  found = FindExport(m, "MQObj_GetVertexCount", &s->getVertexCount, &missing) && found;
+  found = FindExport(m, "MQDoc_IsSelectVertex", &s->isSelectVertex, &missing) && found;
+  found = FindExport(m, "MQObj_GetVertexArray", &s->getVertexArray, &missing) && found;
+  found = FindExport(m, "MQObj_SetVertex", &s->setVertex, &missing) && found;
+  found = FindExport(m, "MQ_GetWindowHandle", &s->getWindowHandle, &missing) && found;
+  if (!found) fprintf(stderr, "move_command_bench: the stand-in does not export %s\n", missing.c_str());
   return found;
 }
 
@@ -268,8 +247,7 @@ CommandRun RunCommand(CommandHost* host, DocumentHandle document) {
     return run;
   }
   const LONGLONG pressed = Now();
-  DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(GetDlgItem(dialog, kOkButton), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &ignored);
+  ClickButton(dialog, kOkButton);
   if (!WaitForCommandEnd(host, kEndTimeoutMs)) {
     fprintf(stderr, "move_command_bench: the command did not end after OK\n");
     return run;
@@ -328,21 +306,15 @@ DocumentHandle MakeObject(const Standin& s, int count, Selection selection) {
     selected[static_cast<size_t>(i)] =
         selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
   }
-  DocumentHandle document = s.createDocument();
-  if (document == nullptr || s.addObject(document, points.data(), selected.data(), count) != 0) return nullptr;
-  s.setCurrentObject(document, 0);
+  DocumentHandle document = s.client.createDocument();
+  if (document == nullptr || s.client.addObject(document, points.data(), selected.data(), count) != 0) return nullptr;
+  s.client.setCurrentObject(document, 0);
   return document;
 }
 
-struct CallCounts {
-  unsigned count[kHostCallKindCount];
-  bool operator==(const CallCounts& o) const { return memcmp(count, o.count, sizeof count) == 0; }
-};
-
-CallCounts TakeCounts(const Standin& s) {
-  CallCounts c;
-  for (int k = 0; k < kHostCallKindCount; ++k) c.count[k] = s.hostCallCount(k);
-  s.resetHostCalls();
+HostCallCounts TakeCounts(const Standin& s) {
+  const HostCallCounts c = CountsOf(s.client);
+  s.client.resetHostCalls();
   return c;
 }
 
@@ -350,14 +322,14 @@ CallCounts TakeCounts(const Standin& s) {
 // makes, must be the two floors' calls exactly.
 bool SameCallsAsTheFloors(const Standin& s, CommandHost* host, DocumentHandle document,
                           std::vector<VertexPoint>& buffer) {
-  s.resetHostCalls();
+  s.client.resetHostCalls();
   if (!RunCommand(host, document).ok) return false;
-  CallCounts command = TakeCounts(s);
+  HostCallCounts command = TakeCounts(s);
   command.count[kCallGetWindowHandle] = 0;
   CountFloor(s, document);
   MoveFloor(s, document, buffer.data());
-  const CallCounts floors = TakeCounts(s);
-  if (command == floors) return true;
+  const HostCallCounts floors = TakeCounts(s);
+  if (memcmp(command.count, floors.count, sizeof command.count) == 0) return true;
   fprintf(stderr, "move_command_bench: the floors do not make the command's host calls:\n");
   const char* names[] = {"GetWindowHandle", "GetCurrentObjectIndex", "GetObject", "GetVertexCount",
                          "IsSelectVertex",  "GetVertexArray",        "SetVertex", "other"};
@@ -393,7 +365,7 @@ bool Measure(const Standin& s, CommandHost* host, int count, Selection selection
     freshRatio.push_back(move.back() / freshFloor.back());
     countRatio.push_back(countPass.back() / countFloor.back());
   }
-  s.destroyDocument(document);
+  s.client.destroyDocument(document);
   if (!ok) return false;
   *f = Figures{Median(move),      Median(floor),      Median(freshFloor), Median(afterOk),
                Median(countPass), Median(countFloor), Median(dialog),     Median(whole),
@@ -430,7 +402,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "move_command_bench: no host thread\n");
     return 1;
   }
-  standin.setWindowHandle(reinterpret_cast<WindowHandle>(host.mainWindow));
+  standin.client.setWindowHandle(reinterpret_cast<WindowHandle>(host.mainWindow));
 
   const size_t sizeCount = sizeof kSizes / sizeof kSizes[0];
   Figures figures[2][sizeCount];
@@ -443,7 +415,7 @@ int main(int argc, char** argv) {
       ok = Measure(standin, &host, kSizes[i], static_cast<Selection>(sel), runs, &figures[sel][i]);
     }
   }
-  standin.setWindowHandle(nullptr);
+  standin.client.setWindowHandle(nullptr);
   StopCommandHost(&host);
   if (!ok) return 1;
 

@@ -2,8 +2,8 @@
 // too large to hold, and the host module bound again, after a refusal, or
 // after it was unloaded and loaded somewhere else.
 
+#include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
-#include "tests/command/dialog_input.h"
 #include "tests/command/fixed_values.h"
 #include "tests/win/support/expected_lookup_list.h"
 #include "tests/win/support/pe_image.h"
@@ -150,7 +150,7 @@ TEST_F(CommandFaultTest, InitAfterARefusedOneBindsTheFullHostAndOnlyIt) {
   for (const char* build : kLackingBuilds) {
     SCOPED_TRACE(build);
     StandinClient lacking;
-    ASSERT_TRUE(LoadStandin(ModulePath(build), &lacking));
+    ASSERT_TRUE(LoadStandin(ModulePath(build), &lacking)) << lacking.failure;
     lacking.resetHostCalls();
     EXPECT_EQ(Plugin().init(lacking.path.c_str()), 0);
     // Expected: the full host bound over every slot the refused one filled,
@@ -181,7 +181,7 @@ TEST_F(CommandFaultTest, HostModuleLoadedAgainElsewhereIsUsedAfterInit) {
   reservation_ = VirtualAlloc(oldBase, static_cast<SIZE_T>(old.end - old.begin), MEM_RESERVE, PAGE_NOACCESS);
   ASSERT_EQ(reservation_, oldBase);
 
-  ASSERT_TRUE(LoadStandin(path, &standin_));
+  ASSERT_TRUE(LoadStandin(path, &standin_)) << standin_.failure;
   ASSERT_NE(reinterpret_cast<void*>(standin_.module), oldBase);
   EXPECT_EQ(Plugin().init(standin_.path.c_str()), 1);
   EXPECT_EQ(BoundTables(standin_), 1u);

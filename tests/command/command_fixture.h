@@ -3,8 +3,10 @@
 // What every command test starts from: the plug-in initialised with the full
 // stand-in host, which the test holds, and nothing recorded yet.
 
+#include "standin/standin_client.h"
 #include "tests/command/command_run.h"
-#include "tests/command/standin_client.h"
+#include "tests/support/standin_documents.h"
+#include "tests/support/vertex_bits.h"
 #include "tests/win/support/module_paths.h"
 #include "tests/win/support/user_interface_spy.h"
 
@@ -14,7 +16,7 @@ class CommandTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(Plugin().module, nullptr);
-    ASSERT_TRUE(LoadStandin(ModulePath("standin_host"), &standin_));
+    ASSERT_TRUE(LoadStandin(ModulePath("standin_host"), &standin_)) << standin_.failure;
     ASSERT_EQ(Plugin().init(standin_.path.c_str()), 1);
     ShowDialogsForReal();
   }

@@ -4,8 +4,8 @@
 // ".", as the C locale does. (Its own executable: the C runtime's locale is
 // process-wide, and must not leak into other tests if this one fails.)
 
+#include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
-#include "tests/command/dialog_input.h"
 #include "tests/command/fixed_values.h"
 #include "tests/win/support/pe_image.h"
 

@@ -1,5 +1,6 @@
 #include "tests/command/command_run.h"
 
+#include "standin/dialog_input.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/module_paths.h"
 #include "tests/win/support/user_interface_spy.h"
@@ -17,9 +18,6 @@ constexpr DWORD kForcedEndTimeoutMs = 5000;
 // Beyond this the whole executable is stuck somewhere a dialog cannot
 // explain; ctest must not wait for it.
 constexpr DWORD kProcessTimeoutMs = 150000;
-
-const char kMainWindowClass[] = "TarvolinCommandTestHost";
-const char kDialogClass[] = "#32770";
 
 void (*g_giveUpCleanup)() = nullptr;
 
@@ -40,105 +38,49 @@ struct ProcessWatchdogStarter {
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 struct HostRun {
+  CommandHost* host;
   const StandinClient* standin;
   int index;
   DocumentHandle document;
   const CommandOptions* options;
   CommandOutcome* outcome;
-  bool hooked;
 };
 
-// Only one command runs at a time.
-std::vector<std::string>* g_createdWindows = nullptr;
-
-LRESULT CALLBACK RecordWindowCreation(int code, WPARAM wParam, LPARAM lParam) {
-  if (code == HCBT_CREATEWND && g_createdWindows != nullptr) {
-    char className[64] = "";
-    GetClassNameA(reinterpret_cast<HWND>(wParam), className, sizeof className);
-    g_createdWindows->push_back(className);
-  }
-  return CallNextHookEx(nullptr, code, wParam, lParam);
-}
-
-bool RegisterMainWindowClass() {
-  static bool registered = false;
-  if (registered) return true;
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = kMainWindowClass;
-  registered = RegisterClassA(&wc) != 0;
-  return registered;
-}
-
-DWORD WINAPI HostThread(void* parameter) {
+// Runs on the host thread, as the command does there.
+void RunOnHostThread(void* parameter) {
   HostRun* run = static_cast<HostRun*>(parameter);
-  const RECT& r = kMainWindowRect;
-  HWND window =
-      CreateWindowExA(0, kMainWindowClass, "host", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
-                      r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  run->outcome->mainWindow = window;
-  run->standin->setWindowHandle(reinterpret_cast<WindowHandle>(window));
+  run->standin->setWindowHandle(reinterpret_cast<WindowHandle>(run->host->mainWindow));
   if (run->options->prepareHostThread) run->options->prepareHostThread();
 
-  g_createdWindows = &run->outcome->windowsCreated;
-  HHOOK hook = SetWindowsHookExA(WH_CBT, RecordWindowCreation, nullptr, GetCurrentThreadId());
-  run->hooked = hook != nullptr;
+  run->host->createdWindows = &run->outcome->windowsCreated;
   const WordCall call =
       CallWithWords(Plugin().modifyObject, {static_cast<uint32_t>(run->index), Word(run->document)});
-  if (hook != nullptr) UnhookWindowsHookEx(hook);
-  g_createdWindows = nullptr;
+  run->host->createdWindows = nullptr;
 
   run->outcome->result = static_cast<int>(call.result);
   run->outcome->argumentBytesLeft = call.argumentBytesLeft;
   run->standin->setWindowHandle(nullptr);
-  DestroyWindow(window);
-  return 0;
 }
 
-struct DialogSearch {
-  bool visibleOnly;
-  std::vector<HWND> found;
-};
-
-BOOL CALLBACK CollectDialogs(HWND window, LPARAM parameter) {
-  DialogSearch* search = reinterpret_cast<DialogSearch*>(parameter);
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (strcmp(className, kDialogClass) == 0 && (!search->visibleOnly || IsWindowVisible(window))) {
-    search->found.push_back(window);
-  }
-  return TRUE;
-}
-
-std::vector<HWND> DialogsOf(DWORD threadId, bool visibleOnly) {
-  DialogSearch search = {visibleOnly, {}};
-  EnumThreadWindows(threadId, CollectDialogs, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// The host thread's dialog once it is visible; null when the thread ends or
+// The host thread's dialog once it is visible; null when the command ends or
 // the time runs out first.
-HWND WaitForDialog(HANDLE thread, DWORD threadId, DWORD timeoutMs) {
+HWND WaitForDialog(CommandHost* host, DWORD timeoutMs) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < timeoutMs) {
-    const std::vector<HWND> dialogs = DialogsOf(threadId, true);
+    const std::vector<HWND> dialogs = DialogsOfThread(host->threadId, true);
     if (!dialogs.empty()) return dialogs.front();
-    if (WaitForSingleObject(thread, 10) == WAIT_OBJECT_0) return nullptr;
+    if (WaitForCommandEnd(host, 10)) return nullptr;
   }
   return nullptr;
 }
 
 // Cancels every dialog of the host thread (a message box too, which takes
-// IDCANCEL as its close), then waits for the thread; ends the process when
+// IDCANCEL as its close), then waits for the command; ends the process when
 // even that does not end it.
-void ForceEnd(HANDLE thread, DWORD threadId, CommandOutcome& outcome) {
-  for (HWND dialog : DialogsOf(threadId, false)) {
-    outcome.dialogSeen = true;
-    PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  }
-  if (WaitForSingleObject(thread, kForcedEndTimeoutMs) != WAIT_OBJECT_0) {
+void ForceEnd(CommandHost* host, CommandOutcome& outcome) {
+  if (!DialogsOfThread(host->threadId, false).empty()) outcome.dialogSeen = true;
+  CancelShownWindows(host);
+  if (!WaitForCommandEnd(host, kForcedEndTimeoutMs)) {
     fprintf(stderr, "command tests: the command cannot be ended, giving up\n");
     fflush(stderr);
     if (g_giveUpCleanup != nullptr) g_giveUpCleanup();
@@ -171,44 +113,49 @@ const PluginExports& Plugin() {
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
                           const DialogDriver& drive, const CommandOptions& options) {
   CommandOutcome outcome;
-  if (Plugin().module == nullptr || !RegisterMainWindowClass()) {
-    ADD_FAILURE() << "no plug-in or no main window class";
+  if (Plugin().module == nullptr) {
+    ADD_FAILURE() << "no plug-in";
     return outcome;
   }
-  HostRun run = {&standin, index, document, &options, &outcome, false};
-  DWORD threadId = 0;
-  HANDLE thread = CreateThread(nullptr, 0, HostThread, &run, 0, &threadId);
-  if (thread == nullptr) {
-    ADD_FAILURE() << "cannot start the host thread";
+  // A fresh host for every command: its window and its window hook.
+  CommandHost host = {};
+  if (!StartCommandHost(&host, nullptr, kMainWindowRect)) {
+    ADD_FAILURE() << "cannot start the host thread with its main window and window hook";
+    return outcome;
+  }
+  outcome.mainWindow = host.mainWindow;
+  HostRun run = {&host, &standin, index, document, &options, &outcome};
+  if (!BeginHostCall(&host, RunOnHostThread, &run)) {
+    ADD_FAILURE() << "cannot start the command on the host thread";
+    StopCommandHost(&host);
     return outcome;
   }
 
   if (drive) {
-    HWND dialog = WaitForDialog(thread, threadId, options.dialogTimeoutMs);
+    HWND dialog = WaitForDialog(&host, options.dialogTimeoutMs);
     if (dialog != nullptr) {
       outcome.dialogSeen = true;
       drive(dialog);
     } else {
       ADD_FAILURE() << "the command showed no dialog";
     }
-    if (WaitForSingleObject(thread, options.endTimeoutMs) == WAIT_OBJECT_0) {
+    if (WaitForCommandEnd(&host, options.endTimeoutMs)) {
       outcome.ended = true;
     } else {
       ADD_FAILURE() << "the command did not end within " << options.endTimeoutMs << " ms of the last input";
-      ForceEnd(thread, threadId, outcome);
+      ForceEnd(&host, outcome);
     }
-  } else if (WaitForDialog(thread, threadId, options.endTimeoutMs) != nullptr) {
+  } else if (WaitForDialog(&host, options.endTimeoutMs) != nullptr) {
     // Nobody will answer it: fail at once rather than wait out the time.
     ADD_FAILURE() << "the command showed a dialog";
-    ForceEnd(thread, threadId, outcome);
-  } else if (WaitForSingleObject(thread, 0) == WAIT_OBJECT_0) {
+    ForceEnd(&host, outcome);
+  } else if (WaitForCommandEnd(&host, 0)) {
     outcome.ended = true;
   } else {
     ADD_FAILURE() << "the command did not end within " << options.endTimeoutMs << " ms";
-    ForceEnd(thread, threadId, outcome);
+    ForceEnd(&host, outcome);
   }
-  CloseHandle(thread);
-  EXPECT_TRUE(run.hooked) << "the window creation hook was not installed";
+  StopCommandHost(&host);
   return outcome;
 }
 

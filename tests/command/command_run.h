@@ -1,14 +1,15 @@
 #pragma once
 
 // The plug-in's command run as a host runs it: MQModifyObject called on a
-// host thread of its own that owns the host's main window (the window the
+// fresh host thread (standin/command_host.h) that owns the host's main window (the window the
 // stand-in answers for MQ_GetWindowHandle), so that the modal dialog runs
 // there while the test's thread finds it and drives it. Watchdogs close a
 // dialog that does not end and, as a last resort, end the process, so that
 // a test never hangs.
 
 #include "host/host_handles.h"
-#include "tests/command/standin_client.h"
+#include "standin/command_host.h"
+#include "standin/standin_client.h"
 
 #include <windows.h>
 

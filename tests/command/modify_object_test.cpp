@@ -3,8 +3,8 @@
 // window, its message box and dialog watched through its import address
 // table, and the real dialog driven as a person would drive it.
 
+#include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
-#include "tests/command/dialog_input.h"
 #include "tests/command/fixed_values.h"
 
 #include "expected_command_values.h"

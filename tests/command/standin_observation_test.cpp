@@ -2,7 +2,9 @@
 // rely: its count of host calls by function, and a vertex count reported
 // larger than the object's points.
 
-#include "tests/command/standin_client.h"
+#include "standin/standin_client.h"
+#include "tests/support/standin_documents.h"
+#include "tests/support/vertex_bits.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/module_paths.h"
 
@@ -20,7 +22,7 @@ uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uin
 class StandinObservationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(LoadStandin(ModulePath("standin_host"), &standin_));
+    ASSERT_TRUE(LoadStandin(ModulePath("standin_host"), &standin_)) << standin_.failure;
     document_ =
         MakeDocument(standin_, {ObjectSetup{{Point(1.0f, 2.0f, 3.0f), Point(4.0f, 5.0f, 6.0f)}, {1, 0}}}, 0);
     ASSERT_NE(document_, nullptr);

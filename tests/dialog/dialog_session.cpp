@@ -2,6 +2,7 @@
 
 #include "plugin/module_handle.h"
 #include "res/resource_ids.h"
+#include "tests/support/unanswered_messages.h"
 #include "ui/move_dialog.h"
 
 #include <commctrl.h>
@@ -19,7 +20,6 @@ namespace {
 constexpr DWORD kAppearTimeoutMs = 5000;
 constexpr DWORD kEndTimeoutMs = 10000;
 constexpr DWORD kForcedEndTimeoutMs = 5000;
-constexpr UINT kSendTimeoutMs = 5000;
 // Beyond this the whole executable is stuck somewhere a dialog cannot
 // explain; ctest must not wait for it.
 constexpr DWORD kProcessTimeoutMs = 120000;
@@ -27,8 +27,6 @@ constexpr DWORD kProcessTimeoutMs = 120000;
 // A private message that the recording procedure answers with EndDialog, for
 // the watchdog.
 constexpr UINT kForceEndMessage = WM_APP + 1;
-
-const char kHostWindowClass[] = "TarvolinTestHostWindow";
 
 DialogSession* g_session = nullptr;
 
@@ -76,27 +74,9 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
   return result;
 }
 
-bool RegisterHostWindowClass() {
-  static bool registered = false;
-  if (registered) return true;
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = kHostWindowClass;
-  registered = RegisterClassA(&wc) != 0;
-  return registered;
-}
-
-DWORD WINAPI DialogThread(void* parameter) {
+// Runs on the host thread, over its main window.
+void RunDialog(void* parameter) {
   DialogSession* s = static_cast<DialogSession*>(parameter);
-  const ScreenRect& r = s->hostRect;
-  // A pop-up has no frame of its own, so its window rectangle is exactly
-  // the one asked for.
-  s->host = CreateWindowExA(0, kHostWindowClass, "host", WS_POPUP | WS_VISIBLE, r.left, r.top,
-                            r.right - r.left, r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr),
-                            nullptr);
-  s->fake->window = reinterpret_cast<WindowHandle>(s->host);
   if (s->launch == DialogLaunch::ThroughWrapper) {
     s->result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(s->host), &s->request);
   } else {
@@ -107,18 +87,6 @@ DWORD WINAPI DialogThread(void* parameter) {
     s->result = DialogBoxParamA(PluginModule(), MAKEINTRESOURCEA(IDD_MOVE_REQUEST), s->host, RecordingProc,
                                 reinterpret_cast<LPARAM>(&s->request));
   }
-  DestroyWindow(s->host);
-  return 0;
-}
-
-BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (strcmp(className, "#32770") == 0) {
-    *reinterpret_cast<HWND*>(found) = window;
-    return FALSE;
-  }
-  return TRUE;
 }
 
 }  // namespace
@@ -130,34 +98,44 @@ HMODULE PluginModule() {
 }
 
 bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch) {
+  ReportUnansweredMessagesAsFailures();
   if (PluginModule() == nullptr) {
     ADD_FAILURE() << "cannot load " << TARVOLIN_DLL_PATH;
-    return false;
-  }
-  if (!RegisterHostWindowClass()) {
-    ADD_FAILURE() << "cannot register the host window class";
     return false;
   }
   memset(&session.request, kSentinelByte, sizeof session.request);
   session.fake = &fake;
   session.hostRect = hostRect;
   session.launch = launch;
+  // The host window is a pop-up: it has no frame of its own, so its window
+  // rectangle is exactly the one asked for.
+  const RECT rect = {hostRect.left, hostRect.top, hostRect.right, hostRect.bottom};
+  if (!StartCommandHost(&session.hostThread, nullptr, rect)) {
+    ADD_FAILURE() << "cannot start the host thread with its main window";
+    return false;
+  }
+  session.thread = session.hostThread.thread;
+  session.threadId = session.hostThread.threadId;
+  session.host = session.hostThread.mainWindow;
+  fake.window = reinterpret_cast<WindowHandle>(session.host);
   InitializeCriticalSection(&session.lock);
   g_session = &session;
-  session.thread = CreateThread(nullptr, 0, DialogThread, &session, 0, &session.threadId);
-  if (session.thread == nullptr) {
-    ADD_FAILURE() << "cannot start the dialog thread";
+  if (!BeginHostCall(&session.hostThread, RunDialog, &session)) {
+    ADD_FAILURE() << "cannot start the dialog on the host thread";
+    StopCommandHost(&session.hostThread);
+    session.thread = nullptr;
+    g_session = nullptr;
+    DeleteCriticalSection(&session.lock);
     return false;
   }
   DWORD start = GetTickCount();
   while (GetTickCount() - start < kAppearTimeoutMs) {
-    HWND found = nullptr;
-    EnumThreadWindows(session.threadId, FindDialogWindow, reinterpret_cast<LPARAM>(&found));
-    if (found != nullptr && IsWindowVisible(found)) {
-      session.dialog = found;
+    const std::vector<HWND> shown = DialogsOfThread(session.threadId, true);
+    if (!shown.empty()) {
+      session.dialog = shown.front();
       return true;
     }
-    if (WaitForSingleObject(session.thread, 10) == WAIT_OBJECT_0) break;
+    if (WaitForCommandEnd(&session.hostThread, 10)) break;
   }
   ADD_FAILURE() << "the dialog did not appear";
   return false;
@@ -165,72 +143,28 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
 
 INT_PTR FinishDialog(DialogSession& session) {
   if (session.thread == nullptr) return kForcedEnd;
-  if (WaitForSingleObject(session.thread, kEndTimeoutMs) != WAIT_OBJECT_0) {
+  if (!WaitForCommandEnd(&session.hostThread, kEndTimeoutMs)) {
     ADD_FAILURE() << "the dialog is still open " << kEndTimeoutMs << " ms after the test's last input";
     if (session.launch == DialogLaunch::Recorded) {
       PostMessageA(session.dialog, kForceEndMessage, 0, 0);
     } else {
       EndDialog(session.dialog, kForcedEnd);
     }
-    if (WaitForSingleObject(session.thread, kForcedEndTimeoutMs) != WAIT_OBJECT_0) {
+    if (!WaitForCommandEnd(&session.hostThread, kForcedEndTimeoutMs)) {
       fprintf(stderr, "dialog tests: the dialog cannot be closed, giving up\n");
       fflush(stderr);
       TerminateProcess(GetCurrentProcess(), 3);
     }
   }
-  CloseHandle(session.thread);
+  StopCommandHost(&session.hostThread);
   session.thread = nullptr;
   g_session = nullptr;
   DeleteCriticalSection(&session.lock);
   return session.result;
 }
 
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  if (SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) {
-    ADD_FAILURE() << "message 0x" << std::hex << message << " was not answered";
-    return 0;
-  }
-  return static_cast<LRESULT>(result);
-}
-
-HWND Control(const DialogSession& session, int id) { return GetDlgItem(session.dialog, id); }
-
-std::string TextOf(const DialogSession& session, int id) {
-  char text[64] = "";
-  Send(Control(session, id), WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  return text;
-}
-
-int SpinnerPosition(const DialogSession& session, int spinnerId) {
-  return static_cast<int>(Send(Control(session, spinnerId), UDM_GETPOS32, 0, 0));
-}
-
-void FocusControl(const DialogSession& session, int id) {
-  Send(session.dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(session, id)), TRUE);
-}
-
-void PressKey(HWND window, UINT virtualKey) {
-  UINT scanCode = MapVirtualKeyA(virtualKey, MAPVK_VK_TO_VSC);
-  LPARAM down = 1 | (static_cast<LPARAM>(scanCode) << 16);
-  // Key-up: previous state down, transition state up.
-  LPARAM up = down | (1u << 30) | (1u << 31);
-  if (virtualKey == VK_UP || virtualKey == VK_DOWN) {
-    down |= 1 << 24;  // extended key, as the arrow keys of the keypad block are
-    up |= 1 << 24;
-  }
-  Send(window, WM_KEYDOWN, virtualKey, down);
-  Send(window, WM_KEYUP, virtualKey, up);
-}
-
-void TypeText(HWND edit, const char* text) {
-  for (const char* c = text; *c != '\0'; ++c) {
-    Send(edit, WM_CHAR, static_cast<unsigned char>(*c), 1);
-  }
-}
-
 bool ClickUpArrow(DialogSession& session, int spinnerId) {
-  HWND spinner = Control(session, spinnerId);
+  HWND spinner = Control(session.dialog, spinnerId);
   RECT r;
   if (!GetWindowRect(spinner, &r)) return false;
   POINT upper = {(r.left + r.right) / 2, r.top + (r.bottom - r.top) / 4};
@@ -263,8 +197,6 @@ bool ClickUpArrow(DialogSession& session, int spinnerId) {
   }
   return false;
 }
-
-void ClickButton(const DialogSession& session, int id) { Send(Control(session, id), BM_CLICK, 0, 0); }
 
 std::vector<MessageRecord> TakeLog(DialogSession& session) {
   EnterCriticalSection(&session.lock);

@@ -1,12 +1,15 @@
 #pragma once
 
-// One modal move request dialog, shown on a thread of its own over a real
-// top-level host window, and driven from the test's thread with window
-// messages, the way input reaches it: keys and characters to the focused
-// edit, clicks to the buttons. The test's thread never owns a window, so
-// that the dialog's thread can never wait for it.
+// One modal move request dialog, shown on a host thread of its own over the
+// host's real top-level main window, and driven from the test's thread with
+// window messages (standin/dialog_input.h), the way input reaches it: keys
+// and characters to the focused edit, clicks to the buttons. The test's
+// thread never owns a window, so that the dialog's thread can never wait for
+// it.
 
 #include "move/move_request.h"
+#include "standin/command_host.h"
+#include "standin/dialog_input.h"
 #include "tests/support/fake_host.h"
 #include "ui/dialog_centring.h"
 
@@ -43,7 +46,8 @@ struct DialogSession {
   ScreenRect hostRect = {};
   DialogLaunch launch = DialogLaunch::Recorded;
   MoveRequest request;  // starts as the sentinel pattern below
-  HANDLE thread = nullptr;
+  CommandHost hostThread = {};
+  HANDLE thread = nullptr;  // the host thread while the dialog is under way
   DWORD threadId = 0;
   HWND host = nullptr;
   HWND dialog = nullptr;
@@ -64,28 +68,11 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
 // be closed ends the process, so that a test never hangs.
 INT_PTR FinishDialog(DialogSession& session);
 
-// SendMessage with a timeout: a dialog thread that stopped answering fails
-// the test instead of blocking it.
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-HWND Control(const DialogSession& session, int id);
-std::string TextOf(const DialogSession& session, int id);
-int SpinnerPosition(const DialogSession& session, int spinnerId);
-
-// Tabs to the control, as the dialog manager does: an edit gets the focus
-// with its whole text selected.
-void FocusControl(const DialogSession& session, int id);
-// One key press (down and up) to a window.
-void PressKey(HWND window, UINT virtualKey);
-// Characters typed into the focused edit, replacing its selection.
-void TypeText(HWND edit, const char* text);
 // A left click in the upper half of a spinner, through the platform's input
 // queue (the cursor moved there, the button pressed and released), waiting
 // until the spinner has reported the end of the press. False when the
 // click did not arrive within a few seconds.
 bool ClickUpArrow(DialogSession& session, int spinnerId);
-// A click on a button (BM_CLICK: press and release inside it).
-void ClickButton(const DialogSession& session, int id);
 
 // The records logged since the last call, and the start of a new log.
 std::vector<MessageRecord> TakeLog(DialogSession& session);

@@ -27,12 +27,6 @@ struct AxisControls {
 // Written out, so that a wrong id in the shared header fails here.
 const AxisControls kAxes[] = {{1010, 1001, 1002}, {1011, 1003, 1004}, {1012, 1005, 1006}};
 
-uint32_t Bits(float f) {
-  uint32_t b;
-  memcpy(&b, &f, sizeof b);
-  return b;
-}
-
 class MoveDialogTest : public ::testing::Test {
  protected:
   void SetUp() override { InstallFakeHost(fake_); }
@@ -51,11 +45,11 @@ class MoveDialogTest : public ::testing::Test {
   }
 
   INT_PTR Cancel() {
-    ClickButton(session_, IDCANCEL);
+    ClickButton(session_.dialog, IDCANCEL);
     return FinishDialog(session_);
   }
 
-  int Offset(int spinnerId) { return SpinnerPosition(session_, spinnerId) - kSpinnerZero; }
+  int Offset(int spinnerId) { return SpinnerPosition(session_.dialog, spinnerId) - kSpinnerZero; }
 
   // A rewrite of an edit by a spinner, as every spinner move must produce it:
   // the move, then the swallowed EN_UPDATE of the new text.
@@ -80,30 +74,30 @@ TEST_F(MoveDialogTest, FreshDialogHasEveryAxisOnAtZero) {
     SCOPED_TRACE(axis.edit);
     // Expected: box checked, edit enabled with "0.000", the spinner at the
     // zero position of its 0 ... kSpinnerMax range, with the edit as buddy.
-    EXPECT_EQ(Send(Control(session_, axis.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(TextOf(session_, axis.edit), "0.000");
-    EXPECT_TRUE(IsWindowEnabled(Control(session_, axis.edit)));
-    EXPECT_EQ(SpinnerPosition(session_, axis.spinner), kSpinnerZero);
+    EXPECT_EQ(Send(Control(session_.dialog, axis.check), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(TextOf(session_.dialog, axis.edit), "0.000");
+    EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, axis.edit)));
+    EXPECT_EQ(SpinnerPosition(session_.dialog, axis.spinner), kSpinnerZero);
     int low = -1;
     int high = -1;
-    Send(Control(session_, axis.spinner), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
+    Send(Control(session_.dialog, axis.spinner), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
          reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, kSpinnerMax);
-    EXPECT_EQ(reinterpret_cast<HWND>(Send(Control(session_, axis.spinner), UDM_GETBUDDY, 0, 0)),
-              Control(session_, axis.edit));
+    EXPECT_EQ(reinterpret_cast<HWND>(Send(Control(session_.dialog, axis.spinner), UDM_GETBUDDY, 0, 0)),
+              Control(session_.dialog, axis.edit));
   }
   // Expected: the platform's default focus, the first tab stop.
   GUITHREADINFO gui = {};
   gui.cbSize = sizeof gui;
   ASSERT_TRUE(GetGUIThreadInfo(session_.threadId, &gui));
-  EXPECT_EQ(gui.hwndFocus, Control(session_, IDC_X_CHECK));
+  EXPECT_EQ(gui.hwndFocus, Control(session_.dialog, IDC_X_CHECK));
   EXPECT_EQ(g_moveDialog.request, &session_.request);
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
   EXPECT_EQ(CountCalls(fake_, HostCall::GetWindowHandle), 1);
 
   // Expected: OK at once ends with 1, target (0, 0, 0), every axis on.
-  ClickButton(session_, IDOK);
+  ClickButton(session_.dialog, IDOK);
   EXPECT_EQ(FinishDialog(session_), IDOK);
   EXPECT_EQ(Bits(session_.request.targetX), 0u);
   EXPECT_EQ(Bits(session_.request.targetY), 0u);
@@ -156,9 +150,9 @@ TEST_F(MoveDialogTest, SuppressFlagLeftSetIsNotResetByInitialisation) {
   ASSERT_TRUE(Open());
   ExpectSequence(TakeLog(session_), init, 4, "initialisation with the flag set");
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_NE(SpinnerPosition(session_, IDC_X_SPINNER), kSpinnerZero);
-  EXPECT_EQ(SpinnerPosition(session_, IDC_Y_SPINNER), kSpinnerZero);
-  EXPECT_EQ(SpinnerPosition(session_, IDC_Z_SPINNER), kSpinnerZero);
+  EXPECT_NE(SpinnerPosition(session_.dialog, IDC_X_SPINNER), kSpinnerZero);
+  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Y_SPINNER), kSpinnerZero);
+  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerZero);
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
 
@@ -209,7 +203,7 @@ TEST_F(MoveDialogTest, CentringHalvesTheDifferenceTowardZero) {
     EXPECT_EQ(r.top - c.host.top, c.offsetY);
     EXPECT_EQ(r.right - r.left, width);
     EXPECT_EQ(r.bottom - r.top, height);
-    ClickButton(session, IDCANCEL);
+    ClickButton(session.dialog, IDCANCEL);
     EXPECT_EQ(FinishDialog(session), IDCANCEL);
   }
 }
@@ -219,23 +213,23 @@ TEST_F(MoveDialogTest, CentringHalvesTheDifferenceTowardZero) {
 
 TEST_F(MoveDialogTest, ArrowKeyStepsTheSpinnerAndRewritesTheEdit) {
   ASSERT_TRUE(Open());
-  FocusControl(session_, IDC_X_EDIT);
+  FocusControl(session_.dialog, IDC_X_EDIT);
   TakeLog(session_);
   // Expected: one step up, the text of that position, and the EN_UPDATE
   // of the rewrite swallowed (FALSE), which clears the flag.
-  PressKey(Control(session_, IDC_X_EDIT), VK_UP);
+  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_UP);
   ExpectStepSequence(1002, 1001, SB_THUMBPOSITION, "VK_UP in the X edit");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
-  EXPECT_EQ(TextOf(session_, IDC_X_EDIT), "0.100");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.100");
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
   EXPECT_EQ(Offset(IDC_Y_SPINNER), 0);
-  EXPECT_EQ(TextOf(session_, IDC_Y_EDIT), "0.000");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_Y_EDIT), "0.000");
 
   // Expected: VK_DOWN goes back to zero.
-  PressKey(Control(session_, IDC_X_EDIT), VK_DOWN);
+  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_DOWN);
   ExpectStepSequence(1002, 1001, SB_THUMBPOSITION, "VK_DOWN in the X edit");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 0);
-  EXPECT_EQ(TextOf(session_, IDC_X_EDIT), "0.000");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.000");
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
 
@@ -256,7 +250,7 @@ TEST_F(MoveDialogTest, ClickOnTheUpArrowStepsOnce) {
   ASSERT_TRUE(ClickUpArrow(session_, IDC_X_SPINNER));
   ExpectSequence(TakeLog(session_), click, 4, "click on the X spinner's up arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
-  EXPECT_EQ(TextOf(session_, IDC_X_EDIT), "0.100");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.100");
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
@@ -266,20 +260,20 @@ TEST_F(MoveDialogTest, ClickOnTheUpArrowStepsOnce) {
 // where the step put it.
 TEST_F(MoveDialogTest, StepIsNotUndoneByTheTextItWrites) {
   ASSERT_TRUE(Open());
-  Send(Control(session_, IDC_Z_SPINNER), UDM_SETPOS32, 0, kSpinnerMax - 1);
-  FocusControl(session_, IDC_Z_EDIT);
+  Send(Control(session_.dialog, IDC_Z_SPINNER), UDM_SETPOS32, 0, kSpinnerMax - 1);
+  FocusControl(session_.dialog, IDC_Z_EDIT);
   TakeLog(session_);
   // Expected: the top position and its text.
-  PressKey(Control(session_, IDC_Z_EDIT), VK_UP);
+  PressKey(Control(session_.dialog, IDC_Z_EDIT), VK_UP);
   ExpectStepSequence(1006, 1005, SB_THUMBPOSITION, "VK_UP to the top");
-  EXPECT_EQ(SpinnerPosition(session_, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(session_, IDC_Z_EDIT), "419429.594");
+  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerMax);
+  EXPECT_EQ(TextOf(session_.dialog, IDC_Z_EDIT), "419429.594");
 
   // Expected: no wrap at the top; the text is written again unchanged.
-  PressKey(Control(session_, IDC_Z_EDIT), VK_UP);
+  PressKey(Control(session_.dialog, IDC_Z_EDIT), VK_UP);
   ExpectStepSequence(1006, 1005, SB_THUMBPOSITION, "VK_UP at the top");
-  EXPECT_EQ(SpinnerPosition(session_, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(session_, IDC_Z_EDIT), "419429.594");
+  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerMax);
+  EXPECT_EQ(TextOf(session_.dialog, IDC_Z_EDIT), "419429.594");
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
@@ -301,20 +295,20 @@ TEST_F(MoveDialogTest, TypedCoordinateMovesTheSpinnerAndAStepSnapsToTenths) {
     SCOPED_TRACE(c.typed);
     DialogSession session;
     ASSERT_TRUE(StartDialog(session, fake_, kHost800x600, DialogLaunch::Recorded));
-    HWND edit = Control(session, IDC_X_EDIT);
-    FocusControl(session, IDC_X_EDIT);  // selects the whole "0.000"
+    HWND edit = Control(session.dialog, IDC_X_EDIT);
+    FocusControl(session.dialog, IDC_X_EDIT);  // selects the whole "0.000"
     for (size_t i = 0; c.typed[i] != '\0'; ++i) {
       char one[2] = {c.typed[i], '\0'};
       TypeText(edit, one);
-      EXPECT_EQ(SpinnerPosition(session, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterEachCharacter[i])
+      EXPECT_EQ(SpinnerPosition(session.dialog, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterEachCharacter[i])
           << "after typing " << i + 1 << " characters";
     }
-    EXPECT_EQ(TextOf(session, IDC_X_EDIT), c.typed);
+    EXPECT_EQ(TextOf(session.dialog, IDC_X_EDIT), c.typed);
     PressKey(edit, VK_UP);
-    EXPECT_EQ(SpinnerPosition(session, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterStep);
-    EXPECT_EQ(TextOf(session, IDC_X_EDIT), c.textAfterStep);
+    EXPECT_EQ(SpinnerPosition(session.dialog, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterStep);
+    EXPECT_EQ(TextOf(session.dialog, IDC_X_EDIT), c.textAfterStep);
     EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-    ClickButton(session, IDCANCEL);
+    ClickButton(session.dialog, IDCANCEL);
     EXPECT_EQ(FinishDialog(session), IDCANCEL);
   }
 }
@@ -347,8 +341,8 @@ TEST_F(MoveDialogTest, OkReadsEachEditAsANumberNarrowedToFloat) {
     DialogSession session;
     ASSERT_TRUE(StartDialog(session, fake_, kHost800x600, DialogLaunch::Recorded));
     // Put in whole, as a paste would: a single-line edit takes no typed tab.
-    Send(Control(session, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
-    ClickButton(session, IDOK);
+    Send(Control(session.dialog, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
+    ClickButton(session.dialog, IDOK);
     EXPECT_EQ(FinishDialog(session), IDOK);
     EXPECT_EQ(Bits(session.request.targetX), c.targetBits);
     EXPECT_EQ(Bits(session.request.targetY), 0u);
@@ -358,13 +352,13 @@ TEST_F(MoveDialogTest, OkReadsEachEditAsANumberNarrowedToFloat) {
 
 TEST_F(MoveDialogTest, OkStoresEachRowInItsOwnFields) {
   ASSERT_TRUE(Open());
-  Send(Control(session_, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
-  Send(Control(session_, IDC_Y_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2.5"));
-  Send(Control(session_, IDC_Z_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-3"));
-  ClickButton(session_, IDC_X_CHECK);
-  ClickButton(session_, IDC_Z_CHECK);
+  Send(Control(session_.dialog, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
+  Send(Control(session_.dialog, IDC_Y_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2.5"));
+  Send(Control(session_.dialog, IDC_Z_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-3"));
+  ClickButton(session_.dialog, IDC_X_CHECK);
+  ClickButton(session_.dialog, IDC_Z_CHECK);
   // Expected: targets (1, 2.5, -3), flags (0, 1, 0).
-  ClickButton(session_, IDOK);
+  ClickButton(session_.dialog, IDOK);
   EXPECT_EQ(FinishDialog(session_), IDOK);
   EXPECT_EQ(Bits(session_.request.targetX), 0x3F800000u);
   EXPECT_EQ(Bits(session_.request.targetY), 0x40200000u);
@@ -376,9 +370,9 @@ TEST_F(MoveDialogTest, OkStoresEachRowInItsOwnFields) {
 
 TEST_F(MoveDialogTest, CancelEndsWithTwoAndLeavesTheRequestUntouched) {
   ASSERT_TRUE(Open());
-  FocusControl(session_, IDC_X_EDIT);
-  TypeText(Control(session_, IDC_X_EDIT), "5");
-  ClickButton(session_, IDC_Z_CHECK);
+  FocusControl(session_.dialog, IDC_X_EDIT);
+  TypeText(Control(session_.dialog, IDC_X_EDIT), "5");
+  ClickButton(session_.dialog, IDC_Z_CHECK);
   TakeLog(session_);
   // Expected: the dialog ends with 2 and no byte of the request changes.
   EXPECT_EQ(Cancel(), IDCANCEL);
@@ -395,39 +389,39 @@ TEST_F(MoveDialogTest, UncheckingYDisablesOnlyItsEdit) {
   // Expected: the click is answered TRUE; the Y edit is disabled, its
   // spinner and the other rows are not.
   const MessageRecord click[] = {{WM_COMMAND, 1011, BN_CLICKED, TRUE}};
-  ClickButton(session_, IDC_Y_CHECK);
+  ClickButton(session_.dialog, IDC_Y_CHECK);
   ExpectSequence(TakeLog(session_), click, 1, "click on the Y box");
-  EXPECT_EQ(Send(Control(session_, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_FALSE(IsWindowEnabled(Control(session_, IDC_Y_EDIT)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_, IDC_Y_SPINNER)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_, IDC_X_EDIT)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_, IDC_Z_EDIT)));
+  EXPECT_EQ(Send(Control(session_.dialog, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_FALSE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
+  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Y_SPINNER)));
+  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_X_EDIT)));
+  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Z_EDIT)));
 
   // Expected: a second click enables the edit again.
-  ClickButton(session_, IDC_Y_CHECK);
-  EXPECT_EQ(Send(Control(session_, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_TRUE(IsWindowEnabled(Control(session_, IDC_Y_EDIT)));
+  ClickButton(session_.dialog, IDC_Y_CHECK);
+  EXPECT_EQ(Send(Control(session_.dialog, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
 
 TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinate) {
   ASSERT_TRUE(Open());
-  ClickButton(session_, IDC_Y_CHECK);
-  ASSERT_FALSE(IsWindowEnabled(Control(session_, IDC_Y_EDIT)));
+  ClickButton(session_.dialog, IDC_Y_CHECK);
+  ASSERT_FALSE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
   TakeLog(session_);
   // A disabled edit takes no keys, and the platform's up-down takes no
   // input while its buddy is disabled, so the step is the one the spinner
   // itself makes: its new position, then WM_VSCROLL to the dialog.
-  HWND spinner = Control(session_, IDC_Y_SPINNER);
+  HWND spinner = Control(session_.dialog, IDC_Y_SPINNER);
   Send(spinner, UDM_SETPOS32, 0, kSpinnerZero + 1);
   Send(session_.dialog, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kSpinnerZero + 1),
        reinterpret_cast<LPARAM>(spinner));
   // Expected: the disabled Y edit shows the new coordinate.
   ExpectStepSequence(1004, 1003, SB_THUMBPOSITION, "Y spinner step with the box off");
-  EXPECT_EQ(TextOf(session_, IDC_Y_EDIT), "0.100");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_Y_EDIT), "0.100");
 
   // Expected: move Y off, target y still the coordinate of the edit.
-  ClickButton(session_, IDOK);
+  ClickButton(session_.dialog, IDOK);
   EXPECT_EQ(FinishDialog(session_), IDOK);
   EXPECT_EQ(session_.request.moveX, 1);
   EXPECT_EQ(session_.request.moveY, 0);
@@ -440,16 +434,16 @@ TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinat
 
 TEST_F(MoveDialogTest, SpinnerWithAnotherRangeDoesNotWriteItsEdit) {
   ASSERT_TRUE(Open());
-  HWND spinner = Control(session_, IDC_X_SPINNER);
+  HWND spinner = Control(session_.dialog, IDC_X_SPINNER);
   Send(spinner, UDM_SETRANGE32, 0, 100);
   Send(spinner, UDM_SETPOS32, 0, 50);
-  FocusControl(session_, IDC_X_EDIT);
+  FocusControl(session_.dialog, IDC_X_EDIT);
   TakeLog(session_);
   // Expected: the move is answered TRUE, but the edit keeps its text.
   const MessageRecord step[] = {{WM_VSCROLL, 1002, SB_THUMBPOSITION, TRUE}};
-  PressKey(Control(session_, IDC_X_EDIT), VK_UP);
+  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_UP);
   ExpectSequence(TakeLog(session_), step, 1, "step of a spinner with the range 0 ... 100");
-  EXPECT_EQ(TextOf(session_, IDC_X_EDIT), "0.000");
+  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.000");
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
   EXPECT_EQ(Cancel(), IDCANCEL);
 }
@@ -458,7 +452,7 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
   ASSERT_TRUE(Open());
   // The X box unchecked without a notification: a check-box command that
   // were taken for a click would now disable the X edit.
-  Send(Control(session_, IDC_X_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+  Send(Control(session_.dialog, IDC_X_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
   TakeLog(session_);
   struct Case {
     const char* what;
@@ -478,7 +472,7 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
       {"command of an unknown id", WM_COMMAND, MAKEWPARAM(1007, BN_CLICKED), 0, {WM_COMMAND, 1007, BN_CLICKED, FALSE}},
   };
   for (const Case& c : cases) {
-    HWND from = c.fromControl != 0 ? Control(session_, c.fromControl) : nullptr;
+    HWND from = c.fromControl != 0 ? Control(session_.dialog, c.fromControl) : nullptr;
     Send(session_.dialog, c.message, c.wParam, reinterpret_cast<LPARAM>(from));
     std::vector<MessageRecord> log = TakeLog(session_);
     // EN_CHANGE is kept here: this table is about that code too.
@@ -489,14 +483,14 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
   }
   // Expected: nothing changed on the way.
   for (const AxisControls& axis : kAxes) {
-    EXPECT_EQ(SpinnerPosition(session_, axis.spinner), kSpinnerZero);
-    EXPECT_EQ(TextOf(session_, axis.edit), "0.000");
-    EXPECT_TRUE(IsWindowEnabled(Control(session_, axis.edit)));
+    EXPECT_EQ(SpinnerPosition(session_.dialog, axis.spinner), kSpinnerZero);
+    EXPECT_EQ(TextOf(session_.dialog, axis.edit), "0.000");
+    EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, axis.edit)));
   }
   // Messages the procedure never looks at.
   EXPECT_EQ(MoveRequestDialogProc(session_.dialog, WM_NOTIFY, 1002, 0), FALSE);
   EXPECT_EQ(MoveRequestDialogProc(session_.dialog, WM_HSCROLL, SB_THUMBPOSITION,
-                                  reinterpret_cast<LPARAM>(Control(session_, IDC_X_SPINNER))),
+                                  reinterpret_cast<LPARAM>(Control(session_.dialog, IDC_X_SPINNER))),
             FALSE);
   EXPECT_EQ(Cancel(), IDCANCEL);
 }

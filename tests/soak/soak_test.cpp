@@ -8,12 +8,13 @@
 // process holds is measured after a warm-up and after the thousand: it must
 // not grow.
 
-#include "tests/command/dialog_input.h"
+#include "standin/command_host.h"
+#include "standin/dialog_input.h"
+#include "standin/standin_client.h"
 #include "tests/command/fixed_values.h"
-#include "tests/command/standin_client.h"
-#include "tests/soak/command_host.h"
-#include "tests/soak/posted_input.h"
 #include "tests/soak/process_resources.h"
+#include "tests/support/standin_documents.h"
+#include "tests/support/vertex_bits.h"
 #include "tests/win/support/module_paths.h"
 
 #include "expected_soak_values.h"
@@ -103,18 +104,6 @@ DWORD WINAPI ProcessWatchdog(void*) {
   return 0;
 }
 
-BOOL CALLBACK FindStaticText(HWND window, LPARAM parameter) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (lstrcmpiA(className, "Static") != 0) return TRUE;
-  char text[256] = "";
-  Send(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
-  // The icon is a static control too, without text.
-  if (text[0] == '\0') return TRUE;
-  *reinterpret_cast<std::string*>(parameter) = text;
-  return FALSE;
-}
-
 double Milliseconds(LONGLONG ticks) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -164,7 +153,9 @@ class Soak {
     const auto modify =
         reinterpret_cast<ModifyObjectFunction>(reinterpret_cast<void*>(GetProcAddress(plugin_, "MQModifyObject")));
     if (init == nullptr || modify == nullptr) return Fault(-1, "the plug-in lacks MQInit or MQModifyObject");
-    if (!LoadStandin(ModulePath("standin_host"), &standin_)) return Fault(-1, "no stand-in host");
+    if (!LoadStandin(ModulePath("standin_host"), &standin_)) {
+      return Fault(-1, "no stand-in host: " + standin_.failure);
+    }
     if (init(standin_.path.c_str()) != 1) return Fault(-1, "MQInit refused the stand-in host");
 
     movingNow_ = Points(kMovingStartPoints, kMovingPointCount);
@@ -244,8 +235,7 @@ class Soak {
     HWND box = BeginAndWait(command, unselected_);
     if (box == nullptr) return WaitForCommandEnd(&host_, 0);
     if (GetDlgItem(box, kEditIds[0]) != nullptr) Fault(command, "showed the dialog instead of the warning");
-    std::string text;
-    EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&text));
+    const std::string text = StaticTextOf(box);
     if (text != std::string(std::begin(kExpectedWarningText), std::end(kExpectedWarningText))) {
       Fault(command, "the box does not hold the warning");
     }

@@ -87,16 +87,6 @@ void UninstallFakeHost() {
   g_fake = nullptr;
 }
 
-VertexPoint Point(float x, float y, float z) {
-  VertexPoint p;
-  p.x = x;
-  p.y = y;
-  p.z = z;
-  return p;
-}
-
-bool SameBits(const VertexPoint& a, const VertexPoint& b) { return memcmp(&a, &b, sizeof a) == 0; }
-
 int CountCalls(const FakeHost& host, HostCall call) {
   int n = 0;
   for (const HostCallRecord& r : host.log) n += r.call == call ? 1 : 0;

@@ -4,6 +4,7 @@
 // log of every call the plug-in makes.
 
 #include "host/host_functions.h"
+#include "tests/support/vertex_bits.h"
 
 #include <vector>
 
@@ -49,6 +50,4 @@ struct FakeHost {
 DocumentHandle InstallFakeHost(FakeHost& host);
 void UninstallFakeHost();
 
-VertexPoint Point(float x, float y, float z);
-bool SameBits(const VertexPoint& a, const VertexPoint& b);
 int CountCalls(const FakeHost& host, HostCall call);

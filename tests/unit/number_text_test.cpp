@@ -3,6 +3,8 @@
 // "write" modes print these tables row for row.
 #include "ui/number_text.h"
 
+#include "tests/support/vertex_bits.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -18,18 +20,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-uint64_t Bits(double x) {
-  uint64_t bits;
-  memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-std::string Hex(double x) {
-  char text[64];
-  snprintf(text, sizeof text, "%a", x);
-  return text;
-}
 
 std::string Printable(const char* text) {
   std::string out;

@@ -11,24 +11,13 @@
 #include <limits>
 #include <string>
 
+#include "tests/support/vertex_bits.h"
 #include "ui/number_text.h"
 
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-uint32_t Bits(float x) {
-  uint32_t bits;
-  memcpy(&bits, &x, sizeof bits);
-  return bits;
-}
-
-std::string Hex(double x) {
-  char text[64];
-  snprintf(text, sizeof text, "%a", x);
-  return text;
-}
 
 struct PositionCase {
   double coordinate;

@@ -2,6 +2,7 @@
 // under Wine: the same code that the stand-in module's host functions use.
 
 #include "standin/model_document.h"
+#include "tests/support/vertex_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,6 @@
 #include <string.h>
 
 namespace {
-
-VertexPoint Point(float x, float y, float z) {
-  VertexPoint p;
-  p.x = x;
-  p.y = y;
-  p.z = z;
-  return p;
-}
-
-bool SameBits(const VertexPoint& a, const VertexPoint& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 class ModelDocumentTest : public ::testing::Test {
  protected:

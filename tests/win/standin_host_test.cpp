@@ -4,6 +4,7 @@
 // builds that each lack exactly one name.
 
 #include "standin/standin_api.h"
+#include "tests/support/vertex_bits.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/expected_lookup_list.h"
 #include "tests/win/support/module_paths.h"
@@ -56,16 +57,6 @@ F Lookup(HMODULE module, const char* name) {
   memcpy(&f, &address, sizeof f);
   return f;
 }
-
-VertexPoint Point(float x, float y, float z) {
-  VertexPoint p;
-  p.x = x;
-  p.y = y;
-  p.z = z;
-  return p;
-}
-
-bool SameBits(const VertexPoint& a, const VertexPoint& b) { return memcmp(&a, &b, sizeof a) == 0; }
 
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 

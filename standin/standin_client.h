@@ -1,14 +1,17 @@
 #pragma once
 
-// A stand-in host module as a test holds it: loaded by path (one reference
-// of the test's own), with its Standin API found by name, so that several
-// builds, or the same build loaded again, can be told apart.
+// A stand-in host module as a program holds it (Windows only): loaded by
+// path (one reference of the program's own), with its Standin API found by
+// name, so that several builds, or the same build loaded again, can be told
+// apart.
 
 #include "host/host_handles.h"
 #include "host/vertex_point.h"
 #include "standin/standin_api.h"
 
 #include <windows.h>
+
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -25,25 +28,25 @@ struct StandinClient {
   decltype(&StandinHostCallCount) hostCallCount = nullptr;
   decltype(&StandinResetHostCalls) resetHostCalls = nullptr;
   decltype(&StandinSetReportedVertexCount) setReportedVertexCount = nullptr;
+  // Why the last LoadStandin failed, in one line.
+  std::string failure;
 };
 
-// Loads the module and finds its API; false (with a test failure) when
+// Loads the module and finds its API; false, with client->failure, when
 // either fails.
 bool LoadStandin(const std::string& path, StandinClient* client);
-// Gives up the test's reference (the module may stay loaded for others).
+// Gives up the program's reference (the module may stay loaded for others).
 void ReleaseStandin(StandinClient* client);
 
-// One object of a document, as the test sets it up.
-struct ObjectSetup {
-  std::vector<VertexPoint> points;
-  std::vector<unsigned char> selected;  // one flag per point, nonzero: selected
-};
-
-// A new document holding the objects, with `current` as its current object
-// index (kept as given, also when it names no object). Null, with a test
-// failure, when the stand-in refuses.
-DocumentHandle MakeDocument(const StandinClient& standin, const std::vector<ObjectSetup>& objects,
-                            int current);
+// Finds an export of the module as a function of type F; on a miss, null
+// and the missing name appended to `missing`.
+template <typename F>
+bool FindExport(HMODULE module, const char* name, F* function, std::string* missing) {
+  FARPROC address = GetProcAddress(module, name);
+  memcpy(function, &address, sizeof *function);
+  if (address == nullptr) *missing += (missing->empty() ? "" : ", ") + std::string(name);
+  return address != nullptr;
+}
 
 // The object's points as the stand-in holds them now.
 std::vector<VertexPoint> PointsOf(const StandinClient& standin, DocumentHandle document, int objectIndex);
@@ -55,6 +58,3 @@ struct HostCallCounts {
   unsigned Total() const;
 };
 HostCallCounts CountsOf(const StandinClient& standin);
-
-VertexPoint Point(float x, float y, float z);
-bool SameBits(const VertexPoint& a, const VertexPoint& b);

@@ -9,13 +9,18 @@
 // and never on a timer, so that a thousand commands cost what the commands
 // themselves cost.
 //
-// Windows only, and free of the test framework: the Windows benchmark runs
-// its commands on it too. One host per process at a time.
+// Windows only, and free of the test framework: the soak and the Windows
+// benchmark run their commands on it, the command tests one command on a
+// fresh host each, and the dialog tests their dialog over its main window.
+// One host per process at a time.
 
 #include "host/call_conventions.h"
 #include "host/host_handles.h"
 
 #include <windows.h>
+
+#include <string>
+#include <vector>
 
 typedef int(TARVOLIN_EXPORT_CALL* ModifyObjectFunction)(int index, DocumentHandle document);
 
@@ -26,6 +31,10 @@ struct CommandTimes {
   LONGLONG shown;     // its dialog or box seen on the screen; 0: none
   LONGLONG returned;  // just after MQModifyObject returned
 };
+
+// Something other than MQModifyObject(0, document) to run on the host
+// thread, as a command runs.
+typedef void (*HostThreadCall)(void* context);
 
 struct CommandHost {
   ModifyObjectFunction modifyObject;
@@ -41,20 +50,29 @@ struct CommandHost {
   // The command under way; read the results once WaitForCommandEnd has
   // seen it end.
   DocumentHandle document;
+  HostThreadCall call;  // instead of the command, when set
+  void* callContext;
   HWND shown;
   int result;
   CommandTimes times;
+  // When set, the class of every window created on the host thread is
+  // appended to it.
+  std::vector<std::string>* createdWindows;
 };
 
 // Starts the host thread with its main window at `rect` (screen coordinates)
 // and waits until it is ready. False, with nothing left behind, when the
-// thread, the window or the hook cannot be had.
+// thread, the window or the hook cannot be had. `modifyObject` may be null
+// for a host that is only given calls of its own.
 bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, const RECT& rect);
 // Closes the main window, ends the thread and gives back what Start took.
 void StopCommandHost(CommandHost* host);
 
 // Asks the host thread to run MQModifyObject(0, document); returns at once.
 bool BeginCommand(CommandHost* host, DocumentHandle document);
+// Asks the host thread to run call(context) as it runs a command; returns at
+// once.
+bool BeginHostCall(CommandHost* host, HostThreadCall call, void* context);
 // The dialog or box that the command shows over the main window, once it is
 // visible; null when the command returned first or the time ran out.
 HWND WaitForShownWindow(CommandHost* host, DWORD timeoutMs);

@@ -1,12 +1,10 @@
-#include "tests/soak/command_host.h"
+#include "standin/command_host.h"
 
-#include <string.h>
+#include "standin/dialog_input.h"
 
 namespace {
 
 const char kMainWindowClass[] = "TarvolinCommandHost";
-// The platform's class of dialog boxes, message boxes included.
-const char kDialogClass[] = "#32770";
 // Posted to the main window: run the command, as a menu pick would.
 const UINT kRunCommandMessage = WM_APP + 1;
 // Posted to the main window behind other posted input: all of it is handled.
@@ -23,13 +21,8 @@ LONGLONG Now() {
   return t.QuadPart;
 }
 
-bool IsDialogClass(HWND window) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  return strcmp(className, kDialogClass) == 0;
-}
-
-// Runs on the host thread inside the call that activates a window. A dialog
+// Runs on the host thread inside the call that creates or activates a
+// window. A dialog
 // is activated when its first control takes the focus, at the end of its
 // initialisation and before it is shown. (A hook on every message would
 // tell the moment it is shown, at a cost on each of the thread's messages
@@ -38,6 +31,11 @@ bool IsDialogClass(HWND window) {
 LRESULT CALLBACK WatchCommandWindows(int code, WPARAM wParam, LPARAM lParam) {
   CommandHost* host = g_host;
   HWND window = reinterpret_cast<HWND>(wParam);
+  if (code == HCBT_CREATEWND && host != nullptr && host->createdWindows != nullptr) {
+    char className[64] = "";
+    GetClassNameA(window, className, sizeof className);
+    host->createdWindows->push_back(className);
+  }
   if (code == HCBT_ACTIVATE && host != nullptr && host->times.called != 0 && host->times.returned == 0 &&
       host->shown == nullptr && IsDialogClass(window) && GetWindow(window, GW_OWNER) == host->mainWindow) {
     host->shown = window;
@@ -52,7 +50,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   switch (message) {
     case kRunCommandMessage:
       host->times.called = Now();
-      host->result = host->modifyObject(0, host->document);
+      if (host->call != nullptr) {
+        host->call(host->callContext);
+      } else {
+        host->result = host->modifyObject(0, host->document);
+      }
       host->times.returned = Now();
       SetEvent(host->endedEvent);
       return 0;
@@ -110,17 +112,12 @@ void CloseIfOpen(HANDLE* handle) {
   *handle = nullptr;
 }
 
-BOOL CALLBACK CancelDialog(HWND window, LPARAM) {
-  if (IsDialogClass(window)) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
-  return TRUE;
-}
-
 }  // namespace
 
 bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, const RECT& rect) {
   *host = CommandHost();
   host->modifyObject = modifyObject;
-  if (g_host != nullptr || modifyObject == nullptr || !RegisterMainWindowClass()) return false;
+  if (g_host != nullptr || !RegisterMainWindowClass()) return false;
   host->ready = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   host->shownEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   host->endedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
@@ -155,8 +152,15 @@ void StopCommandHost(CommandHost* host) {
 }
 
 bool BeginCommand(CommandHost* host, DocumentHandle document) {
-  if (!host->started) return false;
+  if (host->modifyObject == nullptr) return false;
   host->document = document;
+  return BeginHostCall(host, nullptr, nullptr);
+}
+
+bool BeginHostCall(CommandHost* host, HostThreadCall call, void* context) {
+  if (!host->started) return false;
+  host->call = call;
+  host->callContext = context;
   host->shown = nullptr;
   host->result = -1;
   host->times = CommandTimes();
@@ -191,5 +195,6 @@ bool SyncWithHostThread(CommandHost* host, DWORD timeoutMs) {
 }
 
 void CancelShownWindows(CommandHost* host) {
-  if (host->thread != nullptr) EnumThreadWindows(host->threadId, CancelDialog, 0);
+  if (host->thread == nullptr) return;
+  for (HWND dialog : DialogsOfThread(host->threadId, false)) PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
