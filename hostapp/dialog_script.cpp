@@ -3,23 +3,16 @@
 #include "hostapp/exit_codes.h"
 #include "hostapp/terminal_output.h"
 #include "res/resource_ids.h"
-
-#include <string.h>
-
-#include <vector>
+#include "standin/dialog_input.h"
 
 namespace {
 
 const DWORD kAppearTimeoutMs = 10000;
 const DWORD kPollMs = 20;
-const UINT kSendTimeoutMs = 5000;
 
 const int kEditIds[3] = {IDC_X_EDIT, IDC_Y_EDIT, IDC_Z_EDIT};
 const int kCheckIds[3] = {IDC_X_CHECK, IDC_Y_CHECK, IDC_Z_CHECK};
 const char kAxisNames[3] = {'X', 'Y', 'Z'};
-
-// The platform's class of dialog boxes, message boxes included.
-const char kDialogClass[] = "#32770";
 
 [[noreturn]] void GiveUp(const std::string& why) {
   WriteText(stderr, "tarvolin-host: " + why + "\n");
@@ -29,37 +22,15 @@ const char kDialogClass[] = "#32770";
 
 // A message to a control on the command's thread, which handles it in its
 // modal loop; one that stops answering cannot be helped from here.
-LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  DWORD_PTR result = 0;
-  if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result) == 0) {
-    GiveUp("the plug-in's window stopped answering");
+void Unanswered(HWND, UINT) { GiveUp("the plug-in's window stopped answering"); }
+
+// A dialog is visible only once its initialisation has run and its modal
+// loop is up.
+HWND VisibleOwnedDialog(const DialogScript& script) {
+  for (HWND window : DialogsOfThread(script.ownerThread, true)) {
+    if (GetWindow(window, GW_OWNER) == script.owner) return window;
   }
-  return static_cast<LRESULT>(result);
-}
-
-std::string TextOf(HWND window) {
-  const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
-  std::vector<wchar_t> text(static_cast<size_t>(length) + 1, L'\0');
-  Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-  return Utf8FromWide(text.data());
-}
-
-struct OwnedWindowSearch {
-  HWND owner;
-  HWND found;
-};
-
-BOOL CALLBACK FindOwnedDialog(HWND window, LPARAM parameter) {
-  OwnedWindowSearch* search = reinterpret_cast<OwnedWindowSearch*>(parameter);
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  // Visible only once its initialisation has run and its modal loop is up.
-  if (strcmp(className, kDialogClass) == 0 && IsWindowVisible(window) &&
-      GetWindow(window, GW_OWNER) == search->owner) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
+  return nullptr;
 }
 
 // The dialog or box the command shows, or null when the command returned
@@ -68,9 +39,8 @@ HWND WaitForOwnedWindow(const DialogScript& script) {
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kAppearTimeoutMs) {
     if (WaitForSingleObject(script.commandReturned, kPollMs) == WAIT_OBJECT_0) return nullptr;
-    OwnedWindowSearch search = {script.owner, nullptr};
-    EnumThreadWindows(script.ownerThread, FindOwnedDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found != nullptr) return search.found;
+    HWND found = VisibleOwnedDialog(script);
+    if (found != nullptr) return found;
   }
   if (WaitForSingleObject(script.commandReturned, 0) == WAIT_OBJECT_0) return nullptr;
   GiveUp("the plug-in showed neither its dialog nor a message box within " +
@@ -92,10 +62,10 @@ bool TypeInto(HWND dialog, int axis, const std::string& text, std::string* failu
     *failure = std::string("the dialog has no ") + kAxisNames[axis] + " edit";
     return false;
   }
-  Send(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(edit), TRUE);
+  FocusControl(dialog, kEditIds[axis]);
   Send(edit, EM_SETSEL, 0, -1);
-  for (char c : text) Send(edit, WM_CHAR, static_cast<unsigned char>(c), 1);
-  const std::string got = TextOf(edit);
+  TypeText(edit, text.c_str());
+  const std::string got = Utf8FromWide(WideTextOf(edit).c_str());
   if (got != text) {
     *failure = std::string("the ") + kAxisNames[axis] + " edit holds \"" + got + "\" after typing \"" + text + "\"";
     return false;
@@ -132,22 +102,8 @@ void AnswerMoveDialog(DialogScript* script, HWND dialog) {
   script->outcome = DialogScript::kPressedOk;
 }
 
-BOOL CALLBACK CollectStaticText(HWND window, LPARAM parameter) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (lstrcmpiA(className, "Static") == 0) {
-    const std::string text = TextOf(window);
-    // The icon is a static control too, without text.
-    if (!text.empty()) {
-      *reinterpret_cast<std::string*>(parameter) = text;
-      return FALSE;
-    }
-  }
-  return TRUE;
-}
-
 void AnswerMessageBox(DialogScript* script, HWND box) {
-  EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&script->warningText));
+  script->warningText = Utf8FromWide(WideStaticTextOf(box).c_str());
   PressButton(box, IDOK, "OK");
   script->outcome = DialogScript::kAnsweredWarning;
 }
@@ -168,5 +124,6 @@ DWORD WINAPI ScriptThread(void* parameter) {
 }  // namespace
 
 HANDLE StartDialogScript(DialogScript* script) {
+  SetUnansweredMessageHandler(Unanswered);
   return CreateThread(nullptr, 0, ScriptThread, script, 0, nullptr);
 }
