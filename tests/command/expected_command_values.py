@@ -17,19 +17,12 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
+from command_fixtures import MIXED_POINTS, WARNING  # noqa: E402
 from expected_move import f32, f64, hexf, single_ops  # noqa: E402
-
-WARNING = "頂点を1つ以上選択してください。"
 
 # The current object of the typed-request document (object 1; object 0 is
 # a decoy that must not move).
-POINTS = [
-    ("3.7", "-12.5", "0.3"),
-    ("1e3", "2.25", "-4.1"),
-    ("-0.6", "7.1", "19.9"),
-    ("2.2", "-0.35", "5e-3"),
-    ("-8.8", "100.01", "-33.3"),
-]
+POINTS = MIXED_POINTS
 SELECTED = [0, 2, 3]
 # Typed into the X, Y and Z edits; Y is then switched off.
 TEXTS = ("-7.3", "42.5", "0.001")

@@ -28,11 +28,10 @@ from fractions import Fraction
 
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tools"))
-sys.path.insert(0, os.path.join(here, "..", "command"))
+from command_fixtures import MIXED_POINTS, WARNING  # noqa: E402
 from expected_coordinate_text import (  # noqa: E402
     f32, f64, hex_float, reference_coordinate, reference_position, reference_read,
     reference_write)
-from expected_command_values import WARNING  # noqa: E402
 
 # Long enough for the platform's caches of painting resources to settle,
 # which under load takes a few dozen commands.
@@ -41,14 +40,7 @@ SOAK_COMMANDS = 1000
 SPINNER_MAX = 0x7FFFF0  # the spinner stops at the ends of its range
 
 # The moving document's one object; the selected vertices set the reference.
-POINTS = [
-    ("3.7", "-12.5", "0.3"),
-    ("1e3", "2.25", "-4.1"),
-    ("-0.6", "7.1", "19.9"),
-    ("2.2", "-0.35", "5e-3"),
-    ("-8.8", "100.01", "-33.3"),
-    ("0.125", "-64", "12.75"),
-]
+POINTS = MIXED_POINTS + [("0.125", "-64", "12.75")]
 SELECTED = [1, 0, 1, 1, 0, 0]
 
 # The document of the warnings: an object, current, with nothing selected.
