@@ -68,15 +68,8 @@ double Milliseconds(LONGLONG ticks) {
 // The stand-in host module, as this program holds it.
 
 struct Standin {
-  StandinClient client;  // its own API
-  // The host functions, as the plug-in gets them.
-  GetCurrentObjectIndexFunction getCurrentObjectIndex;
-  GetObjectFunction getObject;
-  GetVertexCountFunction getVertexCount;
-  IsSelectVertexFunction isSelectVertex;
-  GetVertexArrayFunction getVertexArray;
-  SetVertexFunction setVertex;
-  GetWindowHandleFunction getWindowHandle;
+  StandinClient client;        // its own API
+  StandinHostFunctions host;  // the host functions, as the plug-in gets them
 };
 
 bool LoadStandin(const std::string& path, Standin* s) {
@@ -85,17 +78,12 @@ bool LoadStandin(const std::string& path, Standin* s) {
     fprintf(stderr, "move_command_bench: %s\n", s->client.failure.c_str());
     return false;
   }
-  HMODULE m = s->client.module;
   std::string missing;
-  bool found = FindExport(m, "MQDoc_GetCurrentObjectIndex", &s->getCurrentObjectIndex, &missing);
-  found = FindExport(m, "MQDoc_GetObject", &s->getObject, &missing) && found;
-  found = FindExport(m, "MQObj_GetVertexCount", &s->getVertexCount, &missing) && found;
-  found = FindExport(m, "MQDoc_IsSelectVertex", &s->isSelectVertex, &missing) && found;
-  found = FindExport(m, "MQObj_GetVertexArray", &s->getVertexArray, &missing) && found;
-  found = FindExport(m, "MQObj_SetVertex", &s->setVertex, &missing) && found;
-  found = FindExport(m, "MQ_GetWindowHandle", &s->getWindowHandle, &missing) && found;
-  if (!found) fprintf(stderr, "move_command_bench: the stand-in does not export %s\n", missing.c_str());
-  return found;
+  if (!FindHostFunctions(s->client.module, &s->host, &missing)) {
+    fprintf(stderr, "move_command_bench: the stand-in does not export %s\n", missing.c_str());
+    return false;
+  }
+  return true;
 }
 
 // ---------------------------------------------------------------------------
@@ -191,11 +179,11 @@ volatile int g_sink;
 
 // CountSelectedVertices on the current object, as the command's first step.
 void CountFloor(const Standin& s, DocumentHandle document) {
-  const int index = s.getCurrentObjectIndex(document);
-  ObjectHandle object = s.getObject(document, index);
-  const int count = s.getVertexCount(object);
+  const int index = s.host.getCurrentObjectIndex(document);
+  ObjectHandle object = s.host.getObject(document, index);
+  const int count = s.host.getVertexCount(object);
   int selected = 0;
-  for (int i = 0; i < count; ++i) selected += s.isSelectVertex(document, index, i) != 0;
+  for (int i = 0; i < count; ++i) selected += s.host.isSelectVertex(document, index, i) != 0;
   g_sink = selected;
 }
 
@@ -204,22 +192,22 @@ void CountFloor(const Standin& s, DocumentHandle document) {
 // again, every vertex written back. `buffer` holds the array; null: a
 // fresh one is allocated and freed, as the move allocates its own.
 void MoveFloor(const Standin& s, DocumentHandle document, VertexPoint* buffer) {
-  const int index = s.getCurrentObjectIndex(document);
-  ObjectHandle object = s.getObject(document, index);
-  ObjectHandle again = s.getObject(document, index);
-  int count = s.getVertexCount(again);
+  const int index = s.host.getCurrentObjectIndex(document);
+  ObjectHandle object = s.host.getObject(document, index);
+  ObjectHandle again = s.host.getObject(document, index);
+  int count = s.host.getVertexCount(again);
   int selected = 0;
-  for (int i = 0; i < count; ++i) selected += s.isSelectVertex(document, index, i) != 0;
+  for (int i = 0; i < count; ++i) selected += s.host.isSelectVertex(document, index, i) != 0;
   g_sink = selected;
-  count = s.getVertexCount(object);
+  count = s.host.getVertexCount(object);
   VertexPoint* points = buffer;
   if (points == nullptr) points = static_cast<VertexPoint*>(malloc(static_cast<size_t>(count) * sizeof(VertexPoint)));
   if (points == nullptr) return;
-  s.getVertexArray(object, points);
+  s.host.getVertexArray(object, points);
   int taken = 0;
-  for (int i = 0; i < count; ++i) taken += s.isSelectVertex(document, index, i) != 0;
+  for (int i = 0; i < count; ++i) taken += s.host.isSelectVertex(document, index, i) != 0;
   g_sink = taken;
-  for (int j = 0; j < count; ++j) s.setVertex(object, j, &points[j]);
+  for (int j = 0; j < count; ++j) s.host.setVertex(object, j, &points[j]);
   if (buffer == nullptr) free(points);
 }
 

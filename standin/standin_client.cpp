@@ -30,6 +30,18 @@ void ReleaseStandin(StandinClient* client) {
   client->path = path;
 }
 
+bool FindHostFunctions(HMODULE module, StandinHostFunctions* f, std::string* missing) {
+  *f = StandinHostFunctions();
+  bool found = FindExport(module, "MQ_GetWindowHandle", &f->getWindowHandle, missing);
+  found = FindExport(module, "MQDoc_GetCurrentObjectIndex", &f->getCurrentObjectIndex, missing) && found;
+  found = FindExport(module, "MQDoc_GetObject", &f->getObject, missing) && found;
+  found = FindExport(module, "MQObj_GetVertexCount", &f->getVertexCount, missing) && found;
+  found = FindExport(module, "MQDoc_IsSelectVertex", &f->isSelectVertex, missing) && found;
+  found = FindExport(module, "MQObj_GetVertexArray", &f->getVertexArray, missing) && found;
+  found = FindExport(module, "MQObj_SetVertex", &f->setVertex, missing) && found;
+  return found;
+}
+
 std::vector<VertexPoint> PointsOf(const StandinClient& standin, DocumentHandle document, int objectIndex) {
   const int count = standin.readPoints(document, objectIndex, nullptr, 0);
   std::vector<VertexPoint> points(count > 0 ? static_cast<size_t>(count) : 0);

@@ -5,6 +5,7 @@
 // name, so that several builds, or the same build loaded again, can be told
 // apart.
 
+#include "host/host_functions.h"
 #include "host/host_handles.h"
 #include "host/vertex_point.h"
 #include "standin/standin_api.h"
@@ -47,6 +48,21 @@ bool FindExport(HMODULE module, const char* name, F* function, std::string* miss
   if (address == nullptr) *missing += (missing->empty() ? "" : ", ") + std::string(name);
   return address != nullptr;
 }
+
+// The host functions that the plug-in calls, as it gets them from the
+// module.
+struct StandinHostFunctions {
+  GetWindowHandleFunction getWindowHandle = nullptr;
+  GetCurrentObjectIndexFunction getCurrentObjectIndex = nullptr;
+  GetObjectFunction getObject = nullptr;
+  GetVertexCountFunction getVertexCount = nullptr;
+  IsSelectVertexFunction isSelectVertex = nullptr;
+  GetVertexArrayFunction getVertexArray = nullptr;
+  SetVertexFunction setVertex = nullptr;
+};
+// False, with the missing names appended to `missing`, when one is not
+// exported.
+bool FindHostFunctions(HMODULE module, StandinHostFunctions* functions, std::string* missing);
 
 // The object's points as the stand-in holds them now.
 std::vector<VertexPoint> PointsOf(const StandinClient& standin, DocumentHandle document, int objectIndex);

@@ -4,6 +4,7 @@
 // builds that each lack exactly one name.
 
 #include "standin/standin_api.h"
+#include "standin/standin_client.h"
 #include "tests/support/vertex_bits.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/expected_lookup_list.h"
@@ -50,48 +51,24 @@ std::set<std::string> HostFunctionExports(HMODULE module) {
   return names;
 }
 
-template <typename F>
-F Lookup(HMODULE module, const char* name) {
-  FARPROC address = GetProcAddress(module, name);
-  F f;
-  memcpy(&f, &address, sizeof f);
-  return f;
-}
-
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 class StandinHostTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { standin_ = LoadLibraryA(ModulePath("standin_host").c_str()); }
+  static void SetUpTestSuite() { loaded_ = LoadStandin(ModulePath("standin_host"), &standin_); }
 
   void SetUp() override {
-    ASSERT_NE(standin_, nullptr) << "standin_host.dll did not load from " << ModulePath("standin_host");
-    createDocument_ = Lookup<decltype(&StandinCreateDocument)>(standin_, "StandinCreateDocument");
-    destroyDocument_ = Lookup<decltype(&StandinDestroyDocument)>(standin_, "StandinDestroyDocument");
-    addObject_ = Lookup<decltype(&StandinAddObject)>(standin_, "StandinAddObject");
-    setCurrentObject_ = Lookup<decltype(&StandinSetCurrentObject)>(standin_, "StandinSetCurrentObject");
-    setWindowHandle_ = Lookup<decltype(&StandinSetWindowHandle)>(standin_, "StandinSetWindowHandle");
-    readPoints_ = Lookup<decltype(&StandinReadPoints)>(standin_, "StandinReadPoints");
-    ASSERT_TRUE(createDocument_ && destroyDocument_ && addObject_ && setCurrentObject_ && setWindowHandle_ &&
-                readPoints_)
-        << "the Standin API is not exported";
+    ASSERT_NE(standin_.module, nullptr) << "standin_host.dll did not load from " << ModulePath("standin_host");
+    ASSERT_TRUE(loaded_) << "the Standin API is not exported: " << standin_.failure;
+    std::string missing;
+    ASSERT_TRUE(FindHostFunctions(standin_.module, &host_, &missing)) << missing;
 
-    getWindowHandle_ = Lookup<GetWindowHandleFunction>(standin_, "MQ_GetWindowHandle");
-    getCurrentObjectIndex_ = Lookup<GetCurrentObjectIndexFunction>(standin_, "MQDoc_GetCurrentObjectIndex");
-    getObject_ = Lookup<GetObjectFunction>(standin_, "MQDoc_GetObject");
-    getVertexCount_ = Lookup<GetVertexCountFunction>(standin_, "MQObj_GetVertexCount");
-    isSelectVertex_ = Lookup<IsSelectVertexFunction>(standin_, "MQDoc_IsSelectVertex");
-    getVertexArray_ = Lookup<GetVertexArrayFunction>(standin_, "MQObj_GetVertexArray");
-    setVertex_ = Lookup<SetVertexFunction>(standin_, "MQObj_SetVertex");
-    ASSERT_TRUE(getWindowHandle_ && getCurrentObjectIndex_ && getObject_ && getVertexCount_ &&
-                isSelectVertex_ && getVertexArray_ && setVertex_);
-
-    document_ = createDocument_();
+    document_ = standin_.createDocument();
     ASSERT_NE(document_, nullptr);
   }
 
   void TearDown() override {
-    if (document_ != nullptr) destroyDocument_(document_);
+    if (document_ != nullptr) standin_.destroyDocument(document_);
   }
 
   // Objects: 0 with three points (1 and 2 selected), 1 without points,
@@ -101,41 +78,31 @@ class StandinHostTest : public ::testing::Test {
                                  Point(1e-40f, -1e30f, 6.0f)};
     const unsigned char firstSelected[] = {0, 1, 0x80};
     const VertexPoint third[] = {Point(9.0f, 9.5f, -9.0f)};
-    ASSERT_EQ(addObject_(document_, first, firstSelected, 3), 0);
-    ASSERT_EQ(addObject_(document_, nullptr, nullptr, 0), 1);
-    ASSERT_EQ(addObject_(document_, third, nullptr, 1), 2);
+    ASSERT_EQ(standin_.addObject(document_, first, firstSelected, 3), 0);
+    ASSERT_EQ(standin_.addObject(document_, nullptr, nullptr, 0), 1);
+    ASSERT_EQ(standin_.addObject(document_, third, nullptr, 1), 2);
   }
 
-  static HMODULE standin_;
-  decltype(&StandinCreateDocument) createDocument_ = nullptr;
-  decltype(&StandinDestroyDocument) destroyDocument_ = nullptr;
-  decltype(&StandinAddObject) addObject_ = nullptr;
-  decltype(&StandinSetCurrentObject) setCurrentObject_ = nullptr;
-  decltype(&StandinSetWindowHandle) setWindowHandle_ = nullptr;
-  decltype(&StandinReadPoints) readPoints_ = nullptr;
-  GetWindowHandleFunction getWindowHandle_ = nullptr;
-  GetCurrentObjectIndexFunction getCurrentObjectIndex_ = nullptr;
-  GetObjectFunction getObject_ = nullptr;
-  GetVertexCountFunction getVertexCount_ = nullptr;
-  IsSelectVertexFunction isSelectVertex_ = nullptr;
-  GetVertexArrayFunction getVertexArray_ = nullptr;
-  SetVertexFunction setVertex_ = nullptr;
+  static StandinClient standin_;
+  static bool loaded_;
+  StandinHostFunctions host_;
   DocumentHandle document_ = nullptr;
 };
 
-HMODULE StandinHostTest::standin_ = nullptr;
+StandinClient StandinHostTest::standin_;
+bool StandinHostTest::loaded_ = false;
 
 // ---------------------------------------------------------------------------
 // Exports
 
 TEST_F(StandinHostTest, ExportsEveryHostFunctionNameByPlainNameAndNoOther) {
-  EXPECT_EQ(HostFunctionExports(standin_), DistinctNames());
+  EXPECT_EQ(HostFunctionExports(standin_.module), DistinctNames());
 }
 
 // The binding tests tell slots apart by address.
 TEST_F(StandinHostTest, EveryHostFunctionNameHasAFunctionOfItsOwn) {
   std::set<FARPROC> addresses;
-  for (const std::string& name : DistinctNames()) addresses.insert(GetProcAddress(standin_, name.c_str()));
+  for (const std::string& name : DistinctNames()) addresses.insert(GetProcAddress(standin_.module, name.c_str()));
   EXPECT_EQ(addresses.size(), DistinctNames().size());
   EXPECT_EQ(addresses.count(nullptr), 0u);
 }
@@ -171,7 +138,7 @@ TEST_F(StandinHostTest, StubsAnswerZero) {
       continue;
     }
     ++stubs;
-    const void* stub = reinterpret_cast<const void*>(GetProcAddress(standin_, name.c_str()));
+    const void* stub = reinterpret_cast<const void*>(GetProcAddress(standin_.module, name.c_str()));
     ASSERT_NE(stub, nullptr) << name;
     EXPECT_EQ(CallWithWords(stub, {}).result, 0u) << name;
   }
@@ -183,7 +150,7 @@ TEST_F(StandinHostTest, StubsAnswerZero) {
 // arguments.
 TEST_F(StandinHostTest, HostFunctionsPopTheirArguments) {
   AddThreeObjects();
-  ObjectHandle object = getObject_(document_, 0);
+  ObjectHandle object = host_.getObject(document_, 0);
   ASSERT_NE(object, nullptr);
   VertexPoint points[3];
   const VertexPoint point = Point(1.0f, 2.0f, 3.0f);
@@ -200,7 +167,7 @@ TEST_F(StandinHostTest, HostFunctionsPopTheirArguments) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    const void* function = reinterpret_cast<const void*>(GetProcAddress(standin_, c.name));
+    const void* function = reinterpret_cast<const void*>(GetProcAddress(standin_.module, c.name));
     ASSERT_NE(function, nullptr);
     EXPECT_EQ(CallWithWords(function, c.words).argumentBytesLeft, 0u);
   }
@@ -213,19 +180,19 @@ TEST_F(StandinHostTest, WindowHandleIsTheOneSet) {
   WindowHandle windows[] = {reinterpret_cast<WindowHandle>(0x10024), reinterpret_cast<WindowHandle>(0x30F2A),
                             nullptr};
   for (WindowHandle window : windows) {
-    setWindowHandle_(window);
-    EXPECT_EQ(getWindowHandle_(), window);
+    standin_.setWindowHandle(window);
+    EXPECT_EQ(host_.getWindowHandle(), window);
   }
 }
 
 TEST_F(StandinHostTest, CurrentObjectIsNoneUntilSetAndThenAsSet) {
-  EXPECT_LT(getCurrentObjectIndex_(document_), 0);
+  EXPECT_LT(host_.getCurrentObjectIndex(document_), 0);
   AddThreeObjects();
-  EXPECT_LT(getCurrentObjectIndex_(document_), 0) << "adding objects makes none current";
+  EXPECT_LT(host_.getCurrentObjectIndex(document_), 0) << "adding objects makes none current";
   const int indexes[] = {2, 0, -1, 7};
   for (int index : indexes) {
-    setCurrentObject_(document_, index);
-    EXPECT_EQ(getCurrentObjectIndex_(document_), index);
+    standin_.setCurrentObject(document_, index);
+    EXPECT_EQ(host_.getCurrentObjectIndex(document_), index);
   }
 }
 
@@ -233,20 +200,20 @@ TEST_F(StandinHostTest, ObjectsAreHadByIndexOnly) {
   AddThreeObjects();
   std::set<ObjectHandle> handles;
   for (int i = 0; i < 3; ++i) {
-    ObjectHandle object = getObject_(document_, i);
+    ObjectHandle object = host_.getObject(document_, i);
     EXPECT_NE(object, nullptr) << i;
-    EXPECT_EQ(getObject_(document_, i), object) << "the same object each time";
+    EXPECT_EQ(host_.getObject(document_, i), object) << "the same object each time";
     handles.insert(object);
   }
   EXPECT_EQ(handles.size(), 3u);
   const int missing[] = {-1, 3, INT_MAX, INT_MIN};
-  for (int index : missing) EXPECT_EQ(getObject_(document_, index), nullptr) << index;
+  for (int index : missing) EXPECT_EQ(host_.getObject(document_, index), nullptr) << index;
 }
 
 TEST_F(StandinHostTest, VertexCountsAndSelectionAreTheObjectsOwn) {
   AddThreeObjects();
   const int counts[] = {3, 0, 1};
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(getVertexCount_(getObject_(document_, i)), counts[i]) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(host_.getVertexCount(host_.getObject(document_, i)), counts[i]) << i;
 
   const struct {
     int object;
@@ -258,7 +225,7 @@ TEST_F(StandinHostTest, VertexCountsAndSelectionAreTheObjectsOwn) {
       {2, 0, false}, {3, 0, false},  {-1, 1, false},  // unselected; no such object
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(isSelectVertex_(document_, c.object, c.vertex) != 0, c.selected) << c.object << "/" << c.vertex;
+    EXPECT_EQ(host_.isSelectVertex(document_, c.object, c.vertex) != 0, c.selected) << c.object << "/" << c.vertex;
   }
 }
 
@@ -267,44 +234,44 @@ TEST_F(StandinHostTest, VertexArrayIsFilledWithCountPointsAndNoMore) {
   const VertexPoint guard = Point(-123.0f, -456.0f, -789.0f);
   VertexPoint points[5];
   for (VertexPoint& p : points) p = guard;
-  getVertexArray_(getObject_(document_, 0), points);
+  host_.getVertexArray(host_.getObject(document_, 0), points);
   const VertexPoint expected[] = {Point(1.0f, 2.0f, 3.0f), Point(-0.0f, 0.5f, -7.25f),
                                   Point(1e-40f, -1e30f, 6.0f), guard, guard};
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameBits(points[i], expected[i])) << i;
 
-  getVertexArray_(getObject_(document_, 1), points);
+  host_.getVertexArray(host_.getObject(document_, 1), points);
   EXPECT_TRUE(SameBits(points[0], expected[0])) << "an empty object writes nothing";
 }
 
 TEST_F(StandinHostTest, SetVertexReplacesOnePointBitForBit) {
   AddThreeObjects();
-  ObjectHandle object = getObject_(document_, 0);
+  ObjectHandle object = host_.getObject(document_, 0);
   const VertexPoint written = Point(-0.0f, 0x1.fffffep+127f, 0x1p-149f);
-  setVertex_(object, 1, &written);
+  host_.setVertex(object, 1, &written);
   const VertexPoint ignored = Point(5.0f, 5.0f, 5.0f);
-  setVertex_(object, 3, &ignored);
-  setVertex_(object, -1, &ignored);
+  host_.setVertex(object, 3, &ignored);
+  host_.setVertex(object, -1, &ignored);
 
   VertexPoint points[4];
-  ASSERT_EQ(readPoints_(document_, 0, points, 4), 3);
+  ASSERT_EQ(standin_.readPoints(document_, 0, points, 4), 3);
   EXPECT_TRUE(SameBits(points[0], Point(1.0f, 2.0f, 3.0f)));
   EXPECT_TRUE(SameBits(points[1], written));
   EXPECT_TRUE(SameBits(points[2], Point(1e-40f, -1e30f, 6.0f)));
-  EXPECT_EQ(isSelectVertex_(document_, 0, 1), 1) << "the selection is not touched";
+  EXPECT_EQ(host_.isSelectVertex(document_, 0, 1), 1) << "the selection is not touched";
 }
 
 TEST_F(StandinHostTest, DocumentsAreIndependent) {
   AddThreeObjects();
-  setCurrentObject_(document_, 2);
-  DocumentHandle other = createDocument_();
+  standin_.setCurrentObject(document_, 2);
+  DocumentHandle other = standin_.createDocument();
   ASSERT_NE(other, nullptr);
-  EXPECT_LT(getCurrentObjectIndex_(other), 0);
-  EXPECT_EQ(getObject_(other, 0), nullptr);
+  EXPECT_LT(host_.getCurrentObjectIndex(other), 0);
+  EXPECT_EQ(host_.getObject(other, 0), nullptr);
   const VertexPoint point = Point(4.0f, 5.0f, 6.0f);
-  EXPECT_EQ(addObject_(other, &point, nullptr, 1), 0);
-  EXPECT_EQ(getVertexCount_(getObject_(document_, 0)), 3);
-  EXPECT_EQ(getCurrentObjectIndex_(document_), 2);
-  destroyDocument_(other);
+  EXPECT_EQ(standin_.addObject(other, &point, nullptr, 1), 0);
+  EXPECT_EQ(host_.getVertexCount(host_.getObject(document_, 0)), 3);
+  EXPECT_EQ(host_.getCurrentObjectIndex(document_), 2);
+  standin_.destroyDocument(other);
 }
 
 }  // namespace
