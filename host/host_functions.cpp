@@ -5,11 +5,8 @@
 HostFunctionTable g_host;
 
 const HostLookupEntry kHostLookupList[kHostLookupCount] = {
-// Names are stringized after expansion, so that pasted names read whole.
-#define TARVOLIN_HOST_NAME(name) TARVOLIN_HOST_NAME_TEXT(name)
-#define TARVOLIN_HOST_NAME_TEXT(name) #name
-#define TARVOLIN_HOST_SLOT(name, type) {TARVOLIN_HOST_NAME(name), offsetof(HostFunctionTable, name)},
-#define TARVOLIN_HOST_REPEAT(name) {TARVOLIN_HOST_NAME(name), offsetof(HostFunctionTable, name)},
+#define TARVOLIN_HOST_SLOT(name, type) {#name, offsetof(HostFunctionTable, name)},
+#define TARVOLIN_HOST_REPEAT(name) {#name, offsetof(HostFunctionTable, name)},
     TARVOLIN_HOST_LOOKUP_LIST(TARVOLIN_HOST_SLOT, TARVOLIN_HOST_REPEAT)
 #undef TARVOLIN_HOST_SLOT
 #undef TARVOLIN_HOST_REPEAT

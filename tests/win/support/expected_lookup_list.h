@@ -19,7 +19,7 @@ inline constexpr const char* kExpectedLookupList[] = {
   "MQDoc_AddSelectUVVertex", "MQDoc_DeleteSelectUVVertex", "MQDoc_IsSelectUVVertex", "MQDoc_FindMappingFile",
   "MQDoc_GetScene",
   // 3 scene functions
-  "MQ" "Scene_InitSize", "MQ" "Scene_GetProjMatrix", "MQ" "Scene_GetViewMatrix",
+  "MQScene_InitSize", "MQScene_GetProjMatrix", "MQScene_GetViewMatrix",
   // 54 object functions
   "MQObj_Delete", "MQObj_Clone", "MQObj_Merge", "MQObj_Freeze", "MQObj_GetName", "MQObj_GetVertexCount",
   "MQObj_GetVertex", "MQObj_SetVertex", "MQObj_GetVertexArray", "MQObj_GetFaceCount",
