@@ -83,7 +83,7 @@ TEST_F(MoveDialogTest, FreshDialogHasEveryAxisOnAtZero) {
     Send(Control(session_.dialog, axis.spinner), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
          reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, 0);
-    EXPECT_EQ(high, kSpinnerMax);
+    EXPECT_EQ(high, 8388592);  // written out, so that a wrong range constant shows here
     EXPECT_EQ(reinterpret_cast<HWND>(Send(Control(session_.dialog, axis.spinner), UDM_GETBUDDY, 0, 0)),
               Control(session_.dialog, axis.edit));
   }

@@ -6,34 +6,28 @@
 
 namespace {
 
-// The ids as the dialog template numbers its controls, written out rather
-// than taken from the shared header, so that a wrong id there shows here.
+// The control that a message about a control concerns: an edit's spinner,
+// a spinner's edit, a check box's edit; none for OK, Cancel, the group box,
+// the gaps between and around the row ids, and ids that agree with a row id
+// in their low 16 bits only. The ids as the dialog template numbers its
+// controls, written out rather than taken from the shared header, so that a
+// wrong id there shows here.
 struct PartnerCase {
   int control;
   int partner;
 };
 
-const PartnerCase kAxisRowPartners[] = {
+const PartnerCase kPartnerCases[] = {
     {1001, 1002}, {1002, 1001}, {1010, 1001},  // X: edit, spinner, check box
     {1003, 1004}, {1004, 1003}, {1011, 1003},  // Y
     {1005, 1006}, {1006, 1005}, {1012, 1005},  // Z
+    {0, 0}, {1, 0}, {2, 0}, {-1, 0}, {1000, 0}, {1007, 0}, {1008, 0}, {1009, 0}, {1013, 0},
+    {1001 + 0x10000, 0}, {1010 - 0x10000, 0}, {INT_MIN, 0}, {INT_MAX, 0},
 };
 
-TEST(PartnerTableTest, EachAxisRowControlHasItsRowPartner) {
-  for (const PartnerCase& c : kAxisRowPartners) {
+TEST(PartnerTableTest, EachControlHasTheControlItsMessagesConcern) {
+  for (const PartnerCase& c : kPartnerCases) {
     EXPECT_EQ(PartnerControlId(c.control), c.partner) << "control " << c.control;
-  }
-}
-
-// OK, Cancel, the group box, the gaps between and around the row ids, and
-// ids that agree with a row id in their low 16 bits only.
-const int kControlsWithoutPartner[] = {
-    0, 1, 2, -1, 1000, 1007, 1008, 1009, 1013, 1001 + 0x10000, 1010 - 0x10000, INT_MIN, INT_MAX,
-};
-
-TEST(PartnerTableTest, OtherIdsHaveNone) {
-  for (int id : kControlsWithoutPartner) {
-    EXPECT_EQ(PartnerControlId(id), kNoPartner) << "control " << id;
   }
   EXPECT_EQ(kNoPartner, 0);
 }

@@ -102,12 +102,17 @@ const CoordinateCase kCoordinateCases[] = {
     {2147483647, 0x1.98ccce0000000p+27f},  // 2143289351 steps: 214328944.0
 };
 
-TEST(SpinnerScale, RangeConstants) {
+// The range the dialog gives its spinners, and what the scale makes of it:
+// 0.0 in its middle, ends of equal size on either side, and one step of
+// the float nearest 0.1, all written out here.
+TEST(SpinnerScale, RangeHasZeroInItsMiddleAndStepsOfOneTenth) {
   EXPECT_EQ(kSpinnerMin, 0);
   EXPECT_EQ(kSpinnerMax, 8388592);
-  EXPECT_EQ(kSpinnerZero, 4194296);
-  EXPECT_EQ(kSpinnerZero * 2, kSpinnerMax);
-  EXPECT_EQ(Bits(kSpinnerUnitsPerStep), 0x3dcccccdu);  // the float nearest 0.1
+  EXPECT_EQ(SpinnerPositionFromCoordinate(0.0), 4194296);
+  EXPECT_EQ(Bits(CoordinateFromSpinnerPosition(4194296)), 0u);
+  EXPECT_EQ(Bits(CoordinateFromSpinnerPosition(0)), Bits(-CoordinateFromSpinnerPosition(8388592)));
+  EXPECT_EQ(Bits(CoordinateFromSpinnerPosition(4194297)), 0x3dcccccdu);
+  EXPECT_EQ(Bits(CoordinateFromSpinnerPosition(4194295)), 0xbdcccccdu);
 }
 
 TEST(SpinnerScale, PositionFromCoordinateTruncatesAndSaturates) {
