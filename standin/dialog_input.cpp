@@ -43,18 +43,17 @@ BOOL CALLBACK CollectDialogs(HWND window, LPARAM parameter) {
   return TRUE;
 }
 
-BOOL CALLBACK FindStaticWithText(HWND window, LPARAM parameter) {
+BOOL CALLBACK CollectStatics(HWND window, LPARAM parameter) {
   char className[16] = "";
   GetClassNameA(window, className, sizeof className);
-  if (lstrcmpiA(className, "Static") != 0 || Send(window, WM_GETTEXTLENGTH, 0, 0) == 0) return TRUE;
-  *reinterpret_cast<HWND*>(parameter) = window;
-  return FALSE;
+  if (lstrcmpiA(className, "Static") == 0) reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+  return TRUE;
 }
 
-HWND StaticWithText(HWND box) {
-  HWND found = nullptr;
-  EnumChildWindows(box, FindStaticWithText, reinterpret_cast<LPARAM>(&found));
-  return found;
+std::vector<HWND> StaticsOf(HWND box) {
+  std::vector<HWND> statics;
+  EnumChildWindows(box, CollectStatics, reinterpret_cast<LPARAM>(&statics));
+  return statics;
 }
 
 // The text messages differ between the two; for the others either will do.
@@ -85,10 +84,11 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 HWND Control(HWND dialog, int id) { return GetDlgItem(dialog, id); }
 
 std::string TextOf(HWND window) {
-  const LRESULT length = Send(window, WM_GETTEXTLENGTH, 0, 0);
-  std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
-  Send(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-  return text.data();
+  // One round trip to the window's thread; longer than any text of the
+  // plug-in's windows.
+  char text[256] = "";
+  Send(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
 }
 
 std::wstring WideTextOf(HWND window) {
@@ -155,11 +155,17 @@ std::vector<HWND> DialogsOfThread(DWORD threadId, bool visibleOnly) {
 }
 
 std::string StaticTextOf(HWND box) {
-  HWND text = StaticWithText(box);
-  return text != nullptr ? TextOf(text) : std::string();
+  for (HWND window : StaticsOf(box)) {
+    std::string text = TextOf(window);
+    if (!text.empty()) return text;
+  }
+  return std::string();
 }
 
 std::wstring WideStaticTextOf(HWND box) {
-  HWND text = StaticWithText(box);
-  return text != nullptr ? WideTextOf(text) : std::wstring();
+  for (HWND window : StaticsOf(box)) {
+    std::wstring text = WideTextOf(window);
+    if (!text.empty()) return text;
+  }
+  return std::wstring();
 }

@@ -31,7 +31,8 @@ void SetUnansweredMessageHandler(UnansweredMessageHandler handler);
 LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 HWND Control(HWND dialog, int id);
-// A window's whole text, in the window's code page or as UTF-16.
+// A window's text in the window's code page (up to 255 bytes), or all of it
+// as UTF-16.
 std::string TextOf(HWND window);
 std::wstring WideTextOf(HWND window);
 std::string TextOf(HWND dialog, int id);

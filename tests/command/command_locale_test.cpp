@@ -7,6 +7,7 @@
 #include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
+#include "tests/support/give_up.h"
 #include "tests/win/support/pe_image.h"
 
 #include <locale.h>

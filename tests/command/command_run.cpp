@@ -1,13 +1,13 @@
 #include "tests/command/command_run.h"
 
 #include "standin/dialog_input.h"
+#include "tests/support/give_up.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/module_paths.h"
 #include "tests/win/support/user_interface_spy.h"
 
 #include <gtest/gtest.h>
 
-#include <stdio.h>
 #include <string.h>
 
 const RECT kMainWindowRect = {120, 80, 760, 560};
@@ -19,21 +19,7 @@ constexpr DWORD kForcedEndTimeoutMs = 5000;
 // explain; ctest must not wait for it.
 constexpr DWORD kProcessTimeoutMs = 150000;
 
-void (*g_giveUpCleanup)() = nullptr;
-
-DWORD WINAPI ProcessWatchdog(void*) {
-  Sleep(kProcessTimeoutMs);
-  fprintf(stderr, "command tests: still running after %lu ms, giving up\n",
-          static_cast<unsigned long>(kProcessTimeoutMs));
-  fflush(stderr);
-  if (g_giveUpCleanup != nullptr) g_giveUpCleanup();
-  TerminateProcess(GetCurrentProcess(), 3);
-  return 0;
-}
-
-struct ProcessWatchdogStarter {
-  ProcessWatchdogStarter() { CloseHandle(CreateThread(nullptr, 0, ProcessWatchdog, nullptr, 0, nullptr)); }
-} g_processWatchdog;
+const bool g_processWatchdog = StartProcessWatchdog("command tests", kProcessTimeoutMs);
 
 uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
@@ -80,12 +66,7 @@ HWND WaitForDialog(CommandHost* host, DWORD timeoutMs) {
 void ForceEnd(CommandHost* host, CommandOutcome& outcome) {
   if (!DialogsOfThread(host->threadId, false).empty()) outcome.dialogSeen = true;
   CancelShownWindows(host);
-  if (!WaitForCommandEnd(host, kForcedEndTimeoutMs)) {
-    fprintf(stderr, "command tests: the command cannot be ended, giving up\n");
-    fflush(stderr);
-    if (g_giveUpCleanup != nullptr) g_giveUpCleanup();
-    TerminateProcess(GetCurrentProcess(), 3);
-  }
+  if (!WaitForCommandEnd(host, kForcedEndTimeoutMs)) GiveUp("command tests: the command cannot be ended, giving up");
 }
 
 }  // namespace
@@ -158,5 +139,3 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
   StopCommandHost(&host);
   return outcome;
 }
-
-void SetGiveUpCleanup(void (*cleanup)()) { g_giveUpCleanup = cleanup; }

@@ -64,7 +64,3 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
 
 // The screen rectangle of the host's main window.
 extern const RECT kMainWindowRect;
-
-// Run by the process watchdog before it ends a stuck test executable, for a
-// test that changed something outside the process.
-void SetGiveUpCleanup(void (*cleanup)());

@@ -2,6 +2,7 @@
 
 #include "plugin/module_handle.h"
 #include "res/resource_ids.h"
+#include "tests/support/give_up.h"
 #include "tests/support/unanswered_messages.h"
 #include "ui/move_dialog.h"
 
@@ -30,18 +31,7 @@ constexpr UINT kForceEndMessage = WM_APP + 1;
 
 DialogSession* g_session = nullptr;
 
-DWORD WINAPI ProcessWatchdog(void*) {
-  Sleep(kProcessTimeoutMs);
-  fprintf(stderr, "dialog tests: still running after %lu ms, giving up\n",
-          static_cast<unsigned long>(kProcessTimeoutMs));
-  fflush(stderr);
-  TerminateProcess(GetCurrentProcess(), 3);
-  return 0;
-}
-
-struct ProcessWatchdogStarter {
-  ProcessWatchdogStarter() { CloseHandle(CreateThread(nullptr, 0, ProcessWatchdog, nullptr, 0, nullptr)); }
-} g_processWatchdog;
+const bool g_processWatchdog = StartProcessWatchdog("dialog tests", kProcessTimeoutMs);
 
 INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kForceEndMessage) {
@@ -151,9 +141,7 @@ INT_PTR FinishDialog(DialogSession& session) {
       EndDialog(session.dialog, kForcedEnd);
     }
     if (!WaitForCommandEnd(&session.hostThread, kForcedEndTimeoutMs)) {
-      fprintf(stderr, "dialog tests: the dialog cannot be closed, giving up\n");
-      fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 3);
+      GiveUp("dialog tests: the dialog cannot be closed, giving up");
     }
   }
   StopCommandHost(&session.hostThread);

@@ -39,11 +39,7 @@ BOOL WINAPI RecordingFreeLibrary(HMODULE module) {
 
 template <typename F>
 F Replace(HMODULE module, const char* function, F replacement) {
-  void* previous =
-      ReplaceImportedFunction(module, "KERNEL32.dll", function, reinterpret_cast<void*>(replacement));
-  F real;
-  memcpy(&real, &previous, sizeof real);
-  return real;
+  return ReplaceImport(module, "KERNEL32.dll", function, replacement);
 }
 
 }  // namespace

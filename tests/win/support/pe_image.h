@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <stdint.h>
+#include <string.h>
 
 #include <string>
 #include <vector>
@@ -30,6 +31,15 @@ std::vector<std::string> ExportedNames(HMODULE module);
 // name from `dll` (compared without case), hold `replacement`. The address it
 // held before, or null when the module imports no such function by name.
 void* ReplaceImportedFunction(HMODULE module, const char* dll, const char* function, void* replacement);
+
+// The same for a function of type F, which it answers as that type.
+template <typename F>
+F ReplaceImport(HMODULE module, const char* dll, const char* function, F replacement) {
+  void* previous = ReplaceImportedFunction(module, dll, function, reinterpret_cast<void*>(replacement));
+  F real;
+  memcpy(&real, &previous, sizeof real);
+  return real;
+}
 
 // The address that entry holds now: the function that the module's calls
 // reach. Null when the module imports no such function by name.

@@ -71,35 +71,27 @@ INT_PTR WINAPI RecordingDialogBoxParamA(HINSTANCE instance, LPCSTR templateName,
   return call.result;
 }
 
-template <typename F>
-F Replace(HMODULE module, const char* dll, const char* function, F replacement) {
-  void* previous = ReplaceImportedFunction(module, dll, function, reinterpret_cast<void*>(replacement));
-  F real;
-  memcpy(&real, &previous, sizeof real);
-  return real;
-}
-
 }  // namespace
 
 bool InstallUserInterfaceSpy(HMODULE module) {
   g_watched = module;
-  g_realLoadString = Replace(module, kUser, "LoadStringA", &RecordingLoadStringA);
-  g_realMessageBox = Replace(module, kUser, "MessageBoxA", &RecordingMessageBoxA);
+  g_realLoadString = ReplaceImport(module, kUser, "LoadStringA", &RecordingLoadStringA);
+  g_realMessageBox = ReplaceImport(module, kUser, "MessageBoxA", &RecordingMessageBoxA);
   g_realInitCommonControls =
-      Replace(module, kCommonControls, "InitCommonControlsEx", &RecordingInitCommonControlsEx);
-  g_realDialogBox = Replace(module, kUser, "DialogBoxParamA", &RecordingDialogBoxParamA);
+      ReplaceImport(module, kCommonControls, "InitCommonControlsEx", &RecordingInitCommonControlsEx);
+  g_realDialogBox = ReplaceImport(module, kUser, "DialogBoxParamA", &RecordingDialogBoxParamA);
   return g_realLoadString != nullptr && g_realMessageBox != nullptr && g_realInitCommonControls != nullptr &&
          g_realDialogBox != nullptr;
 }
 
 void RemoveUserInterfaceSpy() {
   if (g_watched == nullptr) return;
-  if (g_realLoadString != nullptr) Replace(g_watched, kUser, "LoadStringA", g_realLoadString);
-  if (g_realMessageBox != nullptr) Replace(g_watched, kUser, "MessageBoxA", g_realMessageBox);
+  if (g_realLoadString != nullptr) ReplaceImport(g_watched, kUser, "LoadStringA", g_realLoadString);
+  if (g_realMessageBox != nullptr) ReplaceImport(g_watched, kUser, "MessageBoxA", g_realMessageBox);
   if (g_realInitCommonControls != nullptr) {
-    Replace(g_watched, kCommonControls, "InitCommonControlsEx", g_realInitCommonControls);
+    ReplaceImport(g_watched, kCommonControls, "InitCommonControlsEx", g_realInitCommonControls);
   }
-  if (g_realDialogBox != nullptr) Replace(g_watched, kUser, "DialogBoxParamA", g_realDialogBox);
+  if (g_realDialogBox != nullptr) ReplaceImport(g_watched, kUser, "DialogBoxParamA", g_realDialogBox);
   g_watched = nullptr;
 }
 
