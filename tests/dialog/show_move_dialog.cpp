@@ -7,12 +7,13 @@
 
 #include "host/host_functions.h"
 #include "plugin/module_handle.h"
+#include "standin/command_host.h"
+#include "standin/dialog_input.h"
 #include "ui/move_dialog.h"
 
 #include <windows.h>
 
 #include <stdio.h>
-#include <string.h>
 
 ModuleHandle g_module = nullptr;
 
@@ -21,18 +22,18 @@ namespace {
 constexpr DWORD kAppearTimeoutMs = 10000;
 constexpr DWORD kPaintSettleMs = 500;
 constexpr DWORD kShowAtMostMs = 60000;
+constexpr DWORD kEndTimeoutMs = 10000;
+const RECT kHostRect = {0, 0, 480, 360};
 
-HWND g_hostWindow = nullptr;
-DWORD g_mainThread = 0;
+CommandHost g_hostThread = {};
+INT_PTR g_result = 0;
 
-WindowHandle TARVOLIN_HOST_CALL HostWindow() { return reinterpret_cast<WindowHandle>(g_hostWindow); }
+WindowHandle TARVOLIN_HOST_CALL HostWindow() { return reinterpret_cast<WindowHandle>(g_hostThread.mainWindow); }
 
-BOOL CALLBACK FindDialogWindow(HWND window, LPARAM found) {
-  char className[16] = "";
-  GetClassNameA(window, className, sizeof className);
-  if (strcmp(className, "#32770") != 0) return TRUE;
-  *reinterpret_cast<HWND*>(found) = window;
-  return FALSE;
+// On the host thread, as the command shows it.
+void ShowDialog(void* request) {
+  g_result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(g_hostThread.mainWindow),
+                                   static_cast<MoveRequest*>(request));
 }
 
 DWORD WINAPI WaitForInput(void*) {
@@ -41,14 +42,35 @@ DWORD WINAPI WaitForInput(void*) {
   return 0;
 }
 
-DWORD WINAPI Presenter(void*) {
-  HWND dialog = nullptr;
-  for (DWORD waited = 0; waited < kAppearTimeoutMs && dialog == nullptr; waited += 20) {
-    HWND found = nullptr;
-    EnumThreadWindows(g_mainThread, FindDialogWindow, reinterpret_cast<LPARAM>(&found));
-    if (found != nullptr && IsWindowVisible(found)) dialog = found;
-    if (dialog == nullptr) Sleep(20);
+HWND WaitForDialog() {
+  for (DWORD waited = 0; waited < kAppearTimeoutMs; waited += 20) {
+    const std::vector<HWND> shown = DialogsOfThread(g_hostThread.threadId, true);
+    if (!shown.empty()) return shown.front();
+    if (WaitForCommandEnd(&g_hostThread, 20)) return nullptr;
   }
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* plugin = argc > 1 ? argv[1] : "tarvolin.dll";
+  HMODULE module = LoadLibraryA(plugin);
+  if (module == nullptr) {
+    fprintf(stderr, "show_move_dialog: cannot load %s\n", plugin);
+    return 2;
+  }
+  g_module = reinterpret_cast<ModuleHandle>(module);
+  if (!StartCommandHost(&g_hostThread, nullptr, kHostRect)) {
+    fprintf(stderr, "show_move_dialog: no host window\n");
+    return 2;
+  }
+  g_host = HostFunctionTable{};
+  g_host.MQ_GetWindowHandle = HostWindow;
+
+  MoveRequest request;
+  BeginHostCall(&g_hostThread, ShowDialog, &request);
+  HWND dialog = WaitForDialog();
   if (dialog == nullptr) {
     fprintf(stderr, "show_move_dialog: the dialog did not appear\n");
     ExitProcess(2);
@@ -62,35 +84,7 @@ DWORD WINAPI Presenter(void*) {
   HANDLE input = CreateThread(nullptr, 0, WaitForInput, nullptr, 0, nullptr);
   WaitForSingleObject(input, kShowAtMostMs);
   PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-  return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  const char* plugin = argc > 1 ? argv[1] : "tarvolin.dll";
-  HMODULE module = LoadLibraryA(plugin);
-  if (module == nullptr) {
-    fprintf(stderr, "show_move_dialog: cannot load %s\n", plugin);
-    return 2;
-  }
-  g_module = reinterpret_cast<ModuleHandle>(module);
-
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
-  wc.lpszClassName = "TarvolinStandInHost";
-  RegisterClassA(&wc);
-  g_hostWindow = CreateWindowExA(0, wc.lpszClassName, "host", WS_POPUP | WS_VISIBLE, 0, 0, 480, 360, nullptr,
-                                 nullptr, wc.hInstance, nullptr);
-  g_host = HostFunctionTable{};
-  g_host.MQ_GetWindowHandle = HostWindow;
-
-  g_mainThread = GetCurrentThreadId();
-  CloseHandle(CreateThread(nullptr, 0, Presenter, nullptr, 0, nullptr));
-  MoveRequest request;
-  INT_PTR result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(g_hostWindow), &request);
-  DestroyWindow(g_hostWindow);
-  return result == IDCANCEL ? 0 : 1;
+  const bool ended = WaitForCommandEnd(&g_hostThread, kEndTimeoutMs);
+  StopCommandHost(&g_hostThread);
+  return ended && g_result == IDCANCEL ? 0 : 1;
 }
