@@ -14,16 +14,15 @@ import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from host_cases import case_named  # noqa: E402
+import progress_watch  # noqa: E402
 
 MODELS = "/usr/share/assimp/models/OBJ"
-RUN_TIMEOUT_S = 90
 OUTPUT_NAME = "out.obj"
 # What every run that loads the plug-in prints: its texts from code page 932.
 PLUGIN_LINES = ["name       選択点を基準にオブジェクトを移動   ",
@@ -109,18 +108,22 @@ def main():
         # Straight through the emulator: paths as the wrapper would pass them.
         command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
 
-    host = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            start_new_session=True)
+    host = progress_watch.start(command, cwd=cwd, env=env)
     try:
         if "press" in case:
-            pressed = subprocess.run([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
-                                     env=env, timeout=RUN_TIMEOUT_S)
-            expect(pressed.returncode == 0, "the dialog was not there to be answered")
-        stdout, stderr = host.communicate(timeout=RUN_TIMEOUT_S)
+            presser = progress_watch.start([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
+                                           env=env)
+            try:
+                said = progress_watch.wait_watched(presser, "the presser")
+            finally:
+                progress_watch.kill_session(presser)
+            sys.stdout.write(b"".join(said).decode("utf-8", "replace"))
+            expect(presser.returncode == 0, "the dialog was not there to be answered")
+        stdout, stderr = progress_watch.wait_watched(host, "the host")
+    except progress_watch.Stuck as stuck:
+        raise CaseFailure(str(stuck))
     finally:
-        if host.poll() is None:
-            os.killpg(host.pid, signal.SIGKILL)
-            host.wait()
+        progress_watch.kill_session(host)
     stdout, stderr = stdout.decode("utf-8"), stderr.decode("utf-8")
     sys.stdout.write(stdout)
     sys.stdout.write(stderr)
