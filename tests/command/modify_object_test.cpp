@@ -6,6 +6,7 @@
 #include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
+#include "tests/support/work_area.h"
 
 #include "expected_command_values.h"
 
@@ -184,6 +185,37 @@ TEST_F(ModifyObjectTest, OkWithTheDefaultsPutsTheSelectedVertexOnTheOrigin) {
   EXPECT_EQ(calls_[kCallSetVertex], 3u) << "every vertex written back once";
   const std::vector<VertexPoint> expected = {Point(-1.25f, 10.0f, -7.0f), Point(0.0f, 0.0f, 0.0f),
                                              Point(8.5f, 22.0f, 26.0f)};
+  ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+}
+
+// No host window: the dialog, owned by no window, is centred on the work
+// area of the monitor under the cursor instead of on an empty rectangle at
+// the screen origin, so it lies wholly on the screen, and OK still fills
+// the request. (A destroyed window's handle cannot own the dialog at all;
+// the dialog tests give the dialog one to centre on.)
+TEST_F(ModifyObjectTest, WithoutAHostWindowTheDialogStaysInsideTheWorkArea) {
+  MakeDocumentOf({OneSelectedVertex()}, 0);
+  CommandOptions options;
+  const StandinClient& standin = standin_;
+  options.prepareHostThread = [&standin]() { standin.setWindowHandle(nullptr); };
+  RECT dialogRect = {};
+  RECT workArea = {};
+  const CommandOutcome outcome = Run(
+      0,
+      [&](HWND dialog) {
+        GetWindowRect(dialog, &dialogRect);
+        workArea = WorkAreaUnderTheCursor();
+        TypeInto(dialog, kEditIds[0], "2");
+        ClickButton(dialog, kOkId);
+      },
+      options);
+  ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+  EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].owner, nullptr);
+  ExpectCentredInside(dialogRect, workArea);
+  // Target (2, 0, 0): the offset (0.5, 2, -4), exact.
+  EXPECT_EQ(outcome.result, 1);
+  const std::vector<VertexPoint> expected = {Point(0.75f, 10.0f, -7.0f), Point(2.0f, 0.0f, 0.0f),
+                                             Point(10.5f, 22.0f, 26.0f)};
   ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
 }
 
