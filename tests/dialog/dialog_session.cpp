@@ -104,6 +104,11 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
   session.threadId = session.hostThread.threadId;
   session.host = session.hostThread.mainWindow;
   fake.window = reinterpret_cast<WindowHandle>(session.host);
+  if (session.hostWindowGone) {
+    HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    fake.window = reinterpret_cast<WindowHandle>(gone);
+  }
   InitializeCriticalSection(&session.lock);
   g_session = &session;
   if (!BeginHostCall(&session.hostThread, RunDialog, &session)) {

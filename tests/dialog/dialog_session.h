@@ -45,6 +45,10 @@ struct DialogSession {
   FakeHost* fake = nullptr;
   ScreenRect hostRect = {};
   DialogLaunch launch = DialogLaunch::Recorded;
+  // When set, MQ_GetWindowHandle answers the handle of a window destroyed
+  // before the dialog starts, while the dialog is still owned by the host's
+  // main window.
+  bool hostWindowGone = false;
   MoveRequest request;  // starts as the sentinel pattern below
   CommandHost hostThread = {};
   HANDLE thread = nullptr;  // the host thread while the dialog is under way
