@@ -8,6 +8,7 @@
 // tarvolin-host on the display meanwhile.
 
 #include "res/resource_ids.h"
+#include "standin/dialog_input.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -18,17 +19,21 @@ namespace {
 
 const DWORD kAppearTimeoutMs = 20000;
 const DWORD kPollMs = 50;
-const UINT kSendTimeoutMs = 5000;
 const char kHostTitle[] = "tarvolin-host";
 
+[[noreturn]] void Unanswered(HWND, UINT) {
+  fprintf(stderr, "press_dialog_button: the dialog does not answer\n");
+  exit(1);
+}
+
+// The host's windows belong to another process: every top-level window of
+// the display is looked at, not one thread's.
 BOOL CALLBACK FindMoveDialog(HWND window, LPARAM found) {
-  char className[16] = "";
   char ownerTitle[32] = "";
-  GetClassNameA(window, className, sizeof className);
   HWND owner = GetWindow(window, GW_OWNER);
   if (owner != nullptr) GetWindowTextA(owner, ownerTitle, sizeof ownerTitle);
-  if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) && strcmp(ownerTitle, kHostTitle) == 0 &&
-      GetDlgItem(window, IDC_X_EDIT) != nullptr) {
+  if (IsDialogClass(window) && IsWindowVisible(window) && strcmp(ownerTitle, kHostTitle) == 0 &&
+      Control(window, IDC_X_EDIT) != nullptr) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
@@ -43,17 +48,13 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: press_dialog_button 1|2\n");
     return 2;
   }
+  SetUnansweredMessageHandler(Unanswered);
   const DWORD start = GetTickCount();
   while (GetTickCount() - start < kAppearTimeoutMs) {
     HWND dialog = nullptr;
     EnumWindows(FindMoveDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog != nullptr) {
-      DWORD_PTR result = 0;
-      if (SendMessageTimeoutA(GetDlgItem(dialog, button), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result) ==
-          0) {
-        fprintf(stderr, "press_dialog_button: the dialog does not answer\n");
-        return 1;
-      }
+      ClickButton(dialog, button);
       return 0;
     }
     Sleep(kPollMs);
