@@ -70,6 +70,23 @@ def check_vertex_lines_kept(before, after):
                    f"line {number}: more than the coordinates changed: {old!r} -> {new!r}")
 
 
+def windows_program_of(session):
+    """The pid of the host's Windows program among the run's processes."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.getsid(int(entry)) != session:
+                continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                words = f.read().split(b"\0")
+        except (OSError, ProcessLookupError):
+            continue
+        if words and words[0].endswith(b"tarvolin-host.exe"):
+            return int(entry)
+    return None
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("name")
@@ -138,6 +155,12 @@ def main():
             pressed = subprocess.run([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
                                      env=env, timeout=RUN_TIMEOUT_S)
             expect(pressed.returncode == 0, "the dialog was not there to be answered")
+            if case.get("interrupt"):
+                # Ctrl-C reaches a Windows program under Wine as SIGINT to
+                # its own process.
+                program = windows_program_of(host.pid)
+                expect(program is not None, "no Windows program of the run to interrupt")
+                os.kill(program, signal.SIGINT)
         stdout, stderr = host.communicate(timeout=RUN_TIMEOUT_S)
     finally:
         if host.poll() is None:
@@ -148,7 +171,7 @@ def main():
     sys.stdout.write(stderr)
 
     expect(host.returncode == case["exit"], f"exit code {host.returncode}, expected {case['exit']}")
-    if case["exit"] in (0, 1):
+    if case["exit"] in (0, 1) and not case.get("interrupt"):
         expect(stderr == "", "stderr is not empty")
         for text in PLUGIN_LINES + case.get("stdout", []):
             expect(text in stdout, f"stdout lacks {text!r}")
