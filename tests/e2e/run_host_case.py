@@ -148,6 +148,12 @@ def main():
         # Straight through the emulator: paths as the wrapper would pass them.
         command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
 
+    # The input as it was, for the checks: the output may be the input itself.
+    input_path = os.path.join(cwd, input_arg)
+    input_copy = work + ".input"
+    if os.path.isfile(input_path):
+        shutil.copyfile(input_path, input_copy)
+
     host = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
                             start_new_session=True)
     try:
@@ -182,6 +188,10 @@ def main():
 
     left = sorted(os.listdir(work))
     expect(left == sorted(expected_left), f"the case folder holds {left}, expected {sorted(expected_left)}")
+    for name, data in case.get("files", {}).items():
+        if name != output_name:
+            with open(os.path.join(work, name), "rb") as f:
+                expect(f.read() == data, f"{name} was changed")
     if case.get("existing") is not None:
         if link == "symbolic":
             expect(os.path.islink(out) and os.readlink(out) == LINK_TARGET, "the output is no longer the link")
@@ -192,8 +202,7 @@ def main():
             mode = os.stat(written).st_mode & 0o7777
             expect(mode == case["mode"], f"the output's mode is {mode:o}, was {case['mode']:o}")
     if case["exit"] == 0:
-        input_path = os.path.join(cwd, input_arg)
-        with open(input_path, "rb") as f:
+        with open(input_copy, "rb") as f:
             before = f.read()
         with open(written, "rb") as f:
             after = f.read()
@@ -203,7 +212,7 @@ def main():
         select, target, axes = case["check"]
         checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
         # "--target=-1,..." so that a leading minus is not taken for an option.
-        checked = subprocess.run([sys.executable, checker, input_path, written, f"--select={select}",
+        checked = subprocess.run([sys.executable, checker, input_copy, written, f"--select={select}",
                                   f"--target={target}", f"--axes={axes}"])
         expect(checked.returncode == 0, "the checker rejects the output")
     elif case.get("existing") is not None:
