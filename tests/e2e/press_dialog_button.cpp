@@ -1,6 +1,7 @@
 // press_dialog_button ID: the person at the display, for the interactive
 // runs of tarvolin-host. Waits for the plug-in's move request dialog over the
-// host's main window, then presses the button ID (1: OK, 2: Cancel) and
+// host's main window, then presses the button ID (1: OK, 2: Cancel; 0
+// presses nothing and only tells that the dialog is up) and
 // leaves everything else as the dialog opened with. Exits 0 once pressed, 1
 // when the host is stuck on the way (no main window for kStuckStepMs, or
 // then no dialog for as long again), 2 on a bad command line.
@@ -55,8 +56,8 @@ BOOL CALLBACK FindMoveDialog(HWND window, LPARAM found) {
 
 int main(int argc, char** argv) {
   const int button = argc == 2 ? atoi(argv[1]) : 0;
-  if (button != IDC_MOVE_OK && button != IDC_MOVE_CANCEL) {
-    fprintf(stderr, "usage: press_dialog_button 1|2\n");
+  if (button != IDC_MOVE_OK && button != IDC_MOVE_CANCEL && !(argc == 2 && strcmp(argv[1], "0") == 0)) {
+    fprintf(stderr, "usage: press_dialog_button 0|1|2\n");
     return 2;
   }
   SetUnansweredMessageHandler(Unanswered);
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
       }
     }
     if (dialog != nullptr) {
-      ClickButton(dialog, button);
+      if (button != 0) ClickButton(dialog, button);
       return 0;
     }
     Sleep(kPollMs);
