@@ -233,9 +233,11 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* rea
   }
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(file, &size) != 0;
-  if (ok && size.QuadPart > 0x7FFFFFFF) {
+  // A 32-bit program holds a string of about 1 GB at most.
+  if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes->max_size()) {
     CloseHandle(file);
-    *reason = "it is larger than 2 GB";
+    *reason = "it is larger than the " + std::to_string(bytes->max_size() >> 20) +
+              " MB that this 32-bit program can hold";
     return false;
   }
   if (ok) {
