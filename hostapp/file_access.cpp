@@ -210,10 +210,13 @@ bool Renamed(HANDLE temporary, const std::wstring& from, const std::wstring& to,
 BOOL WINAPI OnInterruption(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   // Waits for an overwrite in place to finish; the temporary file goes with
-  // its handle as the process ends.
+  // its handle as the process ends. Ended at once, not by ExitProcess: that
+  // would detach the plug-in and the window system while the main thread
+  // is stopped inside the plug-in's dialog.
   EnterCriticalSection(&g_overwriting);
   Complain("interrupted");
-  ExitProcess(kExitInterrupted);
+  TerminateProcess(GetCurrentProcess(), kExitInterrupted);
+  return TRUE;
 }
 
 }  // namespace
