@@ -210,10 +210,13 @@ bool Renamed(HANDLE temporary, const std::wstring& from, const std::wstring& to,
 BOOL WINAPI OnInterruption(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
   // Waits for an overwrite in place to finish; the temporary file goes with
-  // its handle as the process ends.
+  // its handle as the process ends. Ended at once, not by ExitProcess: that
+  // would detach the plug-in and the window system while the main thread
+  // is stopped inside the plug-in's dialog.
   EnterCriticalSection(&g_overwriting);
   Complain("interrupted");
-  ExitProcess(kExitInterrupted);
+  TerminateProcess(GetCurrentProcess(), kExitInterrupted);
+  return TRUE;
 }
 
 }  // namespace
@@ -233,9 +236,11 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* rea
   }
   LARGE_INTEGER size;
   bool ok = GetFileSizeEx(file, &size) != 0;
-  if (ok && size.QuadPart > 0x7FFFFFFF) {
+  // A 32-bit program holds a string of about 1 GB at most.
+  if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes->max_size()) {
     CloseHandle(file);
-    *reason = "it is larger than 2 GB";
+    *reason = "it is larger than the " + std::to_string(bytes->max_size() >> 20) +
+              " MB that this 32-bit program can hold";
     return false;
   }
   if (ok) {

@@ -24,6 +24,7 @@
 #include <windows.h>
 
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -323,7 +324,7 @@ int Run(const HostOptions& options) {
 }
 
 // The message is fixed and written without the heap, which has just run out.
-void OutOfMemory() {
+[[noreturn]] void OutOfMemory() {
   static const char kMessage[] =
       "tarvolin-host: out of memory: the mesh and its copies do not fit in this 32-bit program\n";
   DWORD written = 0;
@@ -350,5 +351,12 @@ int wmain(int argc, wchar_t** argv) {
     WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
     return kExitMoved;
   }
-  return Run(options);
+  // The standard library reports a size it cannot hold this way too.
+  try {
+    return Run(options);
+  } catch (const std::bad_alloc&) {
+    OutOfMemory();
+  } catch (const std::length_error&) {
+    OutOfMemory();
+  }
 }

@@ -31,6 +31,8 @@ Per case:
             Windows program
   files     {name: bytes}: files made in {work} before the run, which must
             be there, unchanged, afterwards
+  sparse    {name: size}: files of that many zero bytes made in {work},
+            taking no disk space
   output    the name of {out} in {work} (default out.obj)
   link      with existing: {out} is a "symbolic" or "hard" link to
             target.obj, which holds the existing bytes; the link must stay
@@ -142,6 +144,11 @@ CASES = [
          files={"far.obj": FAR_VERTICES}, input="{work}/far.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "1e38,0,0", "--axes", "x"],
          exit=1, stdout=["MQModifyObject returned 0: nothing moved"]),
+    dict(name="input_larger_than_a_32_bit_program_holds",
+         sparse={"huge.obj": 1536 << 20}, input="{work}/huge.obj", existing=b"kept\n",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read .*huge\.obj: it is larger than the \d+ MB that this "
+                        r"32-bit program can hold"),
     dict(name="input_name_windows_cannot_take",
          files={"a?b.obj": TWO_VERTICES}, input="{work}/a?b.obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],

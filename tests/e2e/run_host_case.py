@@ -119,6 +119,10 @@ def main():
         with open(os.path.join(work, name), "wb") as f:
             f.write(data)
         expected_left.add(name)
+    for name, size in case.get("sparse", {}).items():
+        with open(os.path.join(work, name), "wb") as f:
+            f.truncate(size)
+        expected_left.add(name)
     link = case.get("link")
     written = out  # the file that gets the bytes: a link's target
     if case.get("existing") is not None:
