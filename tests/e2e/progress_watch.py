@@ -56,7 +56,7 @@ def kill_session(process):
 
 
 def wait_watched(process, what):
-    """(stdout, stderr) as bytes once `process` has ended and closed both;
+    """(stdout, stderr) as bytes once `process` has ended and both are read;
     its session is killed and Stuck raised when it shows no sign of life
     for QUIET_LIMIT_S."""
     chunks = {process.stdout: [], process.stderr: []}
@@ -67,11 +67,18 @@ def wait_watched(process, what):
     last_sign = time.monotonic()
     try:
         while selector.get_map() or process.poll() is None:
+            # Once the program has ended, what it wrote is in the pipes; a
+            # process it left behind (Wine's server or desktop, lingering
+            # for the prefix's next program) may hold them open for longer,
+            # and is not waited for.
+            ended = process.poll() is not None
             if selector.get_map():
-                ready = selector.select(POLL_S)
+                ready = selector.select(0 if ended else POLL_S)
             else:
                 ready = []
                 time.sleep(POLL_S)
+            if ended and not ready:
+                break
             for key, _ in ready:
                 data = os.read(key.fd, 65536)
                 if data:
