@@ -21,8 +21,6 @@ constexpr DWORD kProcessTimeoutMs = 150000;
 
 const bool g_processWatchdog = StartProcessWatchdog("command tests", kProcessTimeoutMs);
 
-uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
 struct HostRun {
   CommandHost* host;
   const StandinClient* standin;
@@ -40,7 +38,7 @@ void RunOnHostThread(void* parameter) {
 
   run->host->createdWindows = &run->outcome->windowsCreated;
   const WordCall call =
-      CallWithWords(Plugin().modifyObject, {static_cast<uint32_t>(run->index), Word(run->document)});
+      CallWithWords(Plugin().modifyObject, {static_cast<ArgumentWord>(run->index), Word(run->document)});
   run->host->createdWindows = nullptr;
 
   run->outcome->result = static_cast<int>(call.result);
