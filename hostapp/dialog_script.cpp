@@ -2,6 +2,7 @@
 
 #include "hostapp/exit_codes.h"
 #include "hostapp/terminal_output.h"
+#include "hostapp/wide_text.h"
 #include "res/resource_ids.h"
 #include "standin/dialog_input.h"
 
@@ -15,7 +16,7 @@ const int kCheckIds[3] = {IDC_X_CHECK, IDC_Y_CHECK, IDC_Z_CHECK};
 const char kAxisNames[3] = {'X', 'Y', 'Z'};
 
 [[noreturn]] void GiveUp(const std::string& why) {
-  WriteText(stderr, "tarvolin-host: " + why + "\n");
+  Complain(why);
   TerminateProcess(GetCurrentProcess(), kExitHostFailure);
   for (;;) Sleep(INFINITE);
 }
@@ -65,7 +66,7 @@ bool TypeInto(HWND dialog, int axis, const std::string& text, std::string* failu
   FocusControl(dialog, kEditIds[axis]);
   Send(edit, EM_SETSEL, 0, -1);
   TypeText(edit, text.c_str());
-  const std::string got = Utf8FromWide(WideTextOf(edit).c_str());
+  const std::string got = Utf8FromWide(WideTextOf(edit));
   if (got != text) {
     *failure = std::string("the ") + kAxisNames[axis] + " edit holds \"" + got + "\" after typing \"" + text + "\"";
     return false;
@@ -103,7 +104,7 @@ void AnswerMoveDialog(DialogScript* script, HWND dialog) {
 }
 
 void AnswerMessageBox(DialogScript* script, HWND box) {
-  script->warningText = Utf8FromWide(WideStaticTextOf(box).c_str());
+  script->warningText = Utf8FromWide(WideStaticTextOf(box));
   PressButton(box, IDOK, "OK");
   script->outcome = DialogScript::kAnsweredWarning;
 }

@@ -16,13 +16,16 @@
 #include "hostapp/selection_centroid.h"
 #include "hostapp/terminal_output.h"
 #include "hostapp/vertex_selection.h"
+#include "hostapp/wide_text.h"
 #include "standin/standin_api.h"
 
 #include <limits.h>
 #include <stdio.h>
 #include <windows.h>
 
+#include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -36,7 +39,8 @@ const char kHelp[] =
     "plug-in as a host does, runs its command once and writes the moved mesh to OUT.obj.\n"
     "Only the numbers of the v lines change; every other byte stays as it was.\n"
     "\n"
-    "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all\n"
+    "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all; @FILE reads\n"
+    "                  the list from FILE (items separated by commas, blanks or lines)\n"
     "  --target X,Y,Z  type these texts into the dialog's X, Y and Z edits and press OK;\n"
     "                  separate them with semicolons when a text holds a comma (1,5;0;0).\n"
     "                  Without --target the dialog waits for you.\n"
@@ -46,10 +50,8 @@ const char kHelp[] =
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
     "2 bad command line or input, or OUT cannot be written, 3 the plug-in cannot be\n"
-    "loaded, lacks an export or refuses the host, 4 the host itself failed.\n";
-
-// The one line on stderr that every failure ends with.
-void Complain(const std::string& message) { WriteText(stderr, "tarvolin-host: " + message + "\n"); }
+    "loaded, lacks an export or refuses the host, 4 the host itself failed (out of memory\n"
+    "included), 130 interrupted (Ctrl-C).\n";
 
 int Fail(int exitCode, const std::string& message) {
   Complain(message);
@@ -76,7 +78,7 @@ std::string DefaultPluginPath() {
   return path;
 }
 
-std::string CentroidReport(const std::vector<VertexPoint>& points, const std::vector<bool>& selected) {
+std::string CentroidReport(const std::vector<VertexPoint>& points, const std::vector<unsigned char>& selected) {
   double mean[3];
   if (!MeanOfSelected(points, selected, mean)) return "no vertex is selected";
   return "centroid of the selection " + CoordinateTripleText(mean);
@@ -95,10 +97,26 @@ std::string RequestReport(const HostOptions& options) {
 
 struct Mesh {
   ObjMesh obj;
-  std::vector<VertexPoint> points;
-  std::vector<bool> selected;
+  std::vector<unsigned char> selected;  // per vertex, as the document holds it
   size_t selectedCount = 0;
 };
+
+// --select LIST, or the list that the file of --select @FILE holds.
+bool SelectionList(const std::string& selection, std::string* list) {
+  if (selection.size() < 2 || selection[0] != '@') {
+    *list = selection;
+    return true;
+  }
+  const std::string path = selection.substr(1);
+  std::string text;
+  std::string reason;
+  if (!ReadWholeFile(path, &text, &reason)) {
+    Complain("--select: cannot read " + path + ": " + reason);
+    return false;
+  }
+  *list = SelectionListFromFile(text);
+  return true;
+}
 
 // False, with the line on stderr, when the input or the selection is bad.
 bool ReadMesh(const HostOptions& options, Mesh* mesh) {
@@ -109,21 +127,52 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
     return false;
   }
   ObjError error;
-  if (!ParseObj(bytes, &mesh->obj, &error)) {
-    Complain(options.input + ":" + std::to_string(error.lineNumber) + ": " + error.message);
+  if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
+    Complain(options.input + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
+             ": " + error.message);
     return false;
   }
-  if (mesh->obj.vertices.size() > static_cast<size_t>(INT_MAX)) {
+  const size_t count = mesh->obj.positions.size();
+  if (count > static_cast<size_t>(INT_MAX)) {
     Complain(options.input + ": more vertices than a host object holds");
     return false;
   }
-  if (!ParseVertexSelection(options.selection, mesh->obj.vertices.size(), &mesh->selected, &reason)) {
+  std::string list;
+  if (!SelectionList(options.selection, &list)) return false;
+  if (!ParseVertexSelection(list, count, &mesh->selected, &reason)) {
     Complain("--select: " + reason);
     return false;
   }
-  for (const ObjVertexLine& v : mesh->obj.vertices) mesh->points.push_back(v.position);
-  for (bool s : mesh->selected) mesh->selectedCount += s ? 1 : 0;
+  for (unsigned char s : mesh->selected) mesh->selectedCount += s;
   return true;
+}
+
+// The name MQInit is given: the program's own file, in the code page in
+// which the plug-in reads it. Its short form when the long one has a
+// character that code page lacks.
+bool HostModuleName(std::string* ansi, std::string* shown, std::string* reason) {
+  std::vector<wchar_t> self(MAX_PATH);
+  for (;;) {
+    const DWORD length = GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+    if (length == 0) {
+      *reason = "cannot tell the host's own file name";
+      return false;
+    }
+    if (length < self.size()) break;
+    self.resize(self.size() * 2);
+  }
+  const std::wstring name = self.data();
+  *shown = Utf8FromWide(name);
+  if (AnsiFromWide(name, ansi)) return true;
+  std::vector<wchar_t> shortName(name.size() + 1);
+  const DWORD length = GetShortPathNameW(name.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+  if (length != 0 && length < shortName.size() && AnsiFromWide(shortName.data(), ansi)) {
+    *shown = Utf8FromWide(shortName.data());
+    return true;
+  }
+  *reason = "the host's own file name " + *shown +
+            " has characters that the system's code page lacks, and the plug-in reads the name in it";
+  return false;
 }
 
 // Runs the command; with --target the script answers what it shows. False,
@@ -177,6 +226,63 @@ bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND win
   return true;
 }
 
+// Not an exit code: the command moved the object, on to writing it out.
+const int kGoOn = -1;
+
+// MQInit, the main window with the document, and the command; `moved` then
+// holds every vertex as the command left it. kGoOn, or the exit code with
+// its line on stderr or stdout.
+int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const Mesh& mesh,
+                  std::vector<VertexPoint>* moved) {
+  std::string ansiSelf;
+  std::string shownSelf;
+  std::string reason;
+  if (!HostModuleName(&ansiSelf, &shownSelf, &reason)) return Fail(kExitHostFailure, reason);
+  // A real host names its own executable: this one exports the host
+  // functions itself.
+  if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
+
+  const size_t count = mesh.obj.positions.size();
+  const std::string meshLine = options.input + ": " + std::to_string(count) + " vertices, " +
+                               std::to_string(mesh.selectedCount) + " selected";
+  const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
+  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
+  DocumentHandle document = window != nullptr ? StandinCreateDocument() : nullptr;
+  int code = kGoOn;
+  if (window == nullptr) {
+    code = Fail(kExitHostFailure, "cannot create the main window");
+  } else if (document == nullptr || StandinAddObject(document, mesh.obj.positions.data(), mesh.selected.data(),
+                                                     static_cast<int>(count)) != 0) {
+    code = Fail(kExitHostFailure, "out of memory for the document");
+  } else {
+    StandinSetCurrentObject(document, 0);
+    StandinSetWindowHandle(reinterpret_cast<WindowHandle>(window));
+    Say("mesh", meshLine);
+    Say("before", CentroidReport(mesh.obj.positions, mesh.selected));
+    int result = 0;
+    if (!RunCommand(options, plugin, window, document, &result)) {
+      code = kExitHostFailure;
+    } else if (result != 1) {
+      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + options.output +
+                        " not written");
+      code = kExitNothingMoved;
+    } else {
+      Say("result", "MQModifyObject returned 1");
+      moved->resize(count);
+      StandinReadPoints(document, 0, moved->data(), static_cast<int>(count));
+    }
+    StandinSetWindowHandle(nullptr);
+  }
+  if (document != nullptr) StandinDestroyDocument(document);
+  DestroyMainWindow(window);
+  return code;
+}
+
+bool WriteToSink(void* context, const char* bytes, size_t count) {
+  const ByteSink* sink = static_cast<const ByteSink*>(context);
+  return sink->write(sink->context, bytes, count);
+}
+
 int Run(const HostOptions& options) {
   Mesh mesh;
   if (!ReadMesh(options, &mesh)) return kExitBadInput;
@@ -192,70 +298,54 @@ int Run(const HostOptions& options) {
   for (size_t i = 0; i < plugin.commands.size(); ++i) {
     Say(("command " + std::to_string(i)).c_str(), Utf8FromCodePage932(plugin.commands[i].c_str()));
   }
-
-  // A real host names its own executable: this one exports the host
-  // functions itself.
-  char self[MAX_PATH];
-  const DWORD selfLength = GetModuleFileNameA(nullptr, self, MAX_PATH);
-  if (selfLength == 0 || selfLength >= MAX_PATH) {
-    UnloadPlugin(&plugin);
-    return Fail(kExitHostFailure, "cannot tell the host's own file name");
-  }
-  if (!InitPlugin(plugin, self, &reason)) {
-    UnloadPlugin(&plugin);
-    return Fail(kExitPluginProblem, reason);
-  }
-
-  const std::string meshLine = options.input + ": " + std::to_string(mesh.points.size()) + " vertices, " +
-                               std::to_string(mesh.selectedCount) + " selected";
-  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
-  DocumentHandle document = window != nullptr ? StandinCreateDocument() : nullptr;
-  std::vector<unsigned char> flags;
-  for (bool s : mesh.selected) flags.push_back(s ? 1 : 0);
-  const int count = static_cast<int>(mesh.points.size());
-  if (document == nullptr ||
-      StandinAddObject(document, mesh.points.data(), flags.data(), count) != 0) {
-    if (document != nullptr) StandinDestroyDocument(document);
-    DestroyMainWindow(window);
-    UnloadPlugin(&plugin);
-    return Fail(kExitHostFailure, window == nullptr ? "cannot create the main window" : "out of memory");
-  }
-  StandinSetCurrentObject(document, 0);
-  StandinSetWindowHandle(reinterpret_cast<WindowHandle>(window));
-
-  Say("mesh", meshLine);
-  Say("before", CentroidReport(mesh.points, mesh.selected));
-  int result = 0;
-  const bool ran = RunCommand(options, plugin, window, document, &result);
-  std::vector<VertexPoint> moved(mesh.points.size());
-  StandinReadPoints(document, 0, moved.data(), count);
-  StandinSetWindowHandle(nullptr);
-  StandinDestroyDocument(document);
-  DestroyMainWindow(window);
+  std::vector<VertexPoint> moved;
+  const int code = RunOnDocument(options, plugin, mesh, &moved);
   UnloadPlugin(&plugin);
-  if (!ran) return kExitHostFailure;
+  if (code != kGoOn) return code;
 
-  if (result != 1) {
-    Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + options.output +
-                      " not written");
-    return kExitNothingMoved;
-  }
-  Say("result", "MQModifyObject returned 1");
   Say("after", CentroidReport(moved, mesh.selected));
-  if (!ReplaceFileContents(options.output, WriteObj(mesh.obj, moved), &reason)) {
+  // Whatever the plug-in did, a number that no OBJ reader takes back is not
+  // written.
+  const size_t bad = FirstNonFinitePosition(moved.data(), moved.size());
+  if (bad < moved.size()) {
+    return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
+                                   " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
+                                   options.output + " not written");
+  }
+  const auto produce = [&](const ByteSink& sink) {
+    return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
+  };
+  if (!ReplaceFileContents(options.output, produce, &reason)) {
     return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
   }
   Say("wrote", options.output);
   return kExitMoved;
 }
 
+// The message is fixed and written without the heap, which has just run out.
+void OutOfMemory() {
+  static const char kMessage[] =
+      "tarvolin-host: out of memory: the mesh and its copies do not fit in this 32-bit program\n";
+  DWORD written = 0;
+  WriteFile(GetStdHandle(STD_ERROR_HANDLE), kMessage, sizeof kMessage - 1, &written, nullptr);
+  ExitProcess(kExitHostFailure);
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// Wide, so that every name a user can type arrives as typed, whatever the
+// system's code page; the program's own strings are UTF-8.
+int wmain(int argc, wchar_t** argv) {
+  std::set_new_handler(OutOfMemory);
   PrepareTerminalOutput();
+  EndOnInterruption();
+  std::vector<std::string> words;
+  for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
+  std::vector<const char*> pointers;
+  for (const std::string& word : words) pointers.push_back(word.c_str());
   HostOptions options;
   std::string error;
-  if (!ParseHostOptions(argc, argv, &options, &error)) return Fail(kExitBadInput, error);
+  if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
   if (options.help) {
     WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
     return kExitMoved;

@@ -1,6 +1,6 @@
 #include "hostapp/main_window.h"
 
-#include <vector>
+#include "hostapp/wide_text.h"
 
 namespace {
 
@@ -11,14 +11,6 @@ const int kMainWindowHeight = 600;
 const int kStatusMargin = 16;
 
 std::wstring g_status;
-
-std::wstring WideFromUtf8(const std::string& text) {
-  const int count = MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (count <= 0) return std::wstring();
-  std::vector<wchar_t> wide(static_cast<size_t>(count));
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), count);
-  return std::wstring(wide.data(), wide.size());
-}
 
 void PaintStatus(HWND window) {
   PAINTSTRUCT paint;

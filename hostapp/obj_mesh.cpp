@@ -1,121 +1,168 @@
 #include "hostapp/obj_mesh.h"
 
 #include <math.h>
-#include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 
+#include <charconv>
+
 namespace {
+
+// What a UTF-8 editor may put before the first line.
+const char kByteOrderMark[] = "\xEF\xBB\xBF";
+const size_t kByteOrderMarkLength = 3;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
 
-size_t ContentLength(const std::string& line) {
-  size_t n = line.size();
-  while (n > 0 && (line[n - 1] == '\n' || line[n - 1] == '\r')) --n;
-  return n;
+// The offset just past the line that starts at `begin`, its "\n" included.
+size_t LineEnd(const char* text, size_t size, size_t begin) {
+  const char* newline = static_cast<const char*>(memchr(text + begin, '\n', size - begin));
+  return newline != nullptr ? static_cast<size_t>(newline - text) + 1 : size;
 }
 
-struct Token {
-  size_t start;
-  size_t length;
-};
+// Where the line's content ends: before its run of "\r" and "\n".
+size_t ContentEnd(const char* text, size_t begin, size_t end) {
+  while (end > begin && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
+  return end;
+}
 
-std::vector<Token> Tokens(const std::string& line, size_t end) {
-  std::vector<Token> tokens;
-  size_t i = 0;
-  while (i < end) {
-    while (i < end && IsBlank(line[i])) ++i;
-    if (i >= end) break;
-    const size_t start = i;
-    while (i < end && !IsBlank(line[i])) ++i;
-    tokens.push_back(Token{start, i - start});
+// The next blank-separated word from `*at` on, before `end`.
+bool NextToken(const char* text, size_t end, size_t* at, size_t* start, size_t* length) {
+  size_t i = *at;
+  while (i < end && IsBlank(text[i])) ++i;
+  if (i >= end) {
+    *at = i;
+    return false;
   }
-  return tokens;
+  *start = i;
+  while (i < end && !IsBlank(text[i])) ++i;
+  *length = i - *start;
+  *at = i;
+  return true;
 }
 
 // A finite decimal number and nothing else: OBJ files carry no hexadecimal,
 // infinity or not-a-number spellings, which strtof would accept.
-bool ReadFloat(const std::string& text, float* value) {
-  if (text.empty()) return false;
-  for (char c : text) {
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) {
-      return false;
-    }
+bool ReadFloat(const char* text, size_t length, float* value) {
+  if (length == 0) return false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
   }
+  // The exact, locale-free reader, which takes no leading plus.
+  const char* first = text[0] == '+' && length > 1 && text[1] != '-' && text[1] != '+' ? text + 1 : text;
+  const std::from_chars_result read = std::from_chars(first, text + length, *value);
+  if (read.ec == std::errc() && read.ptr == text + length) return true;
+  // What it refuses (a number below the smallest float, which rounds to
+  // zero, or text it does not take) strtof decides, as any OBJ reader would.
+  const std::string copy(text, length);
   char* end = nullptr;
-  const float v = strtof(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || !isfinite(v)) return false;
+  const float v = strtof(copy.c_str(), &end);
+  if (end != copy.c_str() + copy.size() || !isfinite(v)) return false;
   *value = v;
   return true;
 }
 
+size_t LineNumberAt(const std::string& text, size_t offset) {
+  size_t number = 1;
+  for (size_t i = 0; i < offset; ++i) number += text[i] == '\n' ? 1 : 0;
+  return number;
+}
+
 }  // namespace
 
-bool ParseObj(const std::string& text, ObjMesh* mesh, ObjError* error) {
-  mesh->lines.clear();
-  mesh->vertices.clear();
-  size_t begin = 0;
-  while (begin < text.size()) {
-    size_t end = text.find('\n', begin);
-    end = end == std::string::npos ? text.size() : end + 1;
-    mesh->lines.push_back(text.substr(begin, end - begin));
-    begin = end;
+bool ParseObj(std::string text, ObjMesh* mesh, ObjError* error) {
+  mesh->text.swap(text);
+  mesh->lineStarts.clear();
+  mesh->positions.clear();
+  const std::string& bytes = mesh->text;
+  if (bytes.size() > UINT32_MAX) {
+    error->lineNumber = 0;
+    error->message = "the file is too large";
+    return false;
   }
-
-  for (size_t n = 0; n < mesh->lines.size(); ++n) {
-    const std::string& line = mesh->lines[n];
-    const std::vector<Token> tokens = Tokens(line, ContentLength(line));
-    if (tokens.empty() || line.compare(tokens[0].start, tokens[0].length, "v") != 0) continue;
-
-    ObjVertexLine vertex;
-    vertex.line = n;
-    float xyz[3];
-    for (int axis = 0; axis < 3; ++axis) {
-      const size_t t = static_cast<size_t>(axis) + 1;
-      if (t >= tokens.size() || line[tokens[t].start] == '#' ||
-          !ReadFloat(line.substr(tokens[t].start, tokens[t].length), &xyz[axis])) {
-        error->lineNumber = n + 1;
-        error->message = t >= tokens.size() || line[tokens[t].start] == '#'
-                             ? "a vertex needs three coordinates"
-                             : "not a number: " + line.substr(tokens[t].start, tokens[t].length);
-        return false;
+  const char* data = bytes.data();
+  const size_t size = bytes.size();
+  size_t begin = bytes.compare(0, kByteOrderMarkLength, kByteOrderMark) == 0 ? kByteOrderMarkLength : 0;
+  while (begin < size) {
+    const size_t end = LineEnd(data, size, begin);
+    const size_t content = ContentEnd(data, begin, end);
+    size_t at = begin;
+    size_t start = 0;
+    size_t length = 0;
+    if (NextToken(data, content, &at, &start, &length) && length == 1 && data[start] == 'v') {
+      float xyz[3];
+      for (int axis = 0; axis < 3; ++axis) {
+        const bool present = NextToken(data, content, &at, &start, &length) && data[start] != '#';
+        if (!present || !ReadFloat(data + start, length, &xyz[axis])) {
+          error->lineNumber = LineNumberAt(bytes, begin);
+          error->message =
+              present ? "not a number: " + bytes.substr(start, length) : "a vertex needs three coordinates";
+          return false;
+        }
       }
-      vertex.tokenStart[axis] = tokens[t].start;
-      vertex.tokenLength[axis] = tokens[t].length;
+      VertexPoint p;
+      p.x = xyz[0];
+      p.y = xyz[1];
+      p.z = xyz[2];
+      mesh->lineStarts.push_back(static_cast<uint32_t>(begin));
+      mesh->positions.push_back(p);
     }
-    vertex.position.x = xyz[0];
-    vertex.position.y = xyz[1];
-    vertex.position.z = xyz[2];
-    mesh->vertices.push_back(vertex);
+    begin = end;
   }
   return true;
 }
 
-std::string ShortestFloatText(float value) {
-  char buffer[48];
-  for (int precision = 1; precision <= 9; ++precision) {
-    snprintf(buffer, sizeof buffer, "%.*g", precision, static_cast<double>(value));
-    if (strtof(buffer, nullptr) == value && (value != 0.0f || signbit(strtof(buffer, nullptr)) == signbit(value))) {
-      break;
-    }
-  }
-  return buffer;
+size_t ShortestFloatText(float value, char (&buffer)[32]) {
+  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return static_cast<size_t>(written.ptr - buffer);
 }
 
-std::string WriteObj(const ObjMesh& mesh, const std::vector<VertexPoint>& positions) {
-  std::vector<std::string> lines = mesh.lines;
-  for (size_t i = 0; i < mesh.vertices.size() && i < positions.size(); ++i) {
-    const ObjVertexLine& v = mesh.vertices[i];
-    const float oldValues[3] = {v.position.x, v.position.y, v.position.z};
+std::string ShortestFloatText(float value) {
+  char buffer[32];
+  return std::string(buffer, ShortestFloatText(value, buffer));
+}
+
+bool WriteObj(const ObjMesh& mesh, const VertexPoint* positions,
+              bool (*write)(void* context, const char* bytes, size_t count), void* context) {
+  const char* data = mesh.text.data();
+  const size_t size = mesh.text.size();
+  size_t copied = 0;  // everything before this offset has been handed on
+  for (size_t i = 0; i < mesh.positions.size(); ++i) {
+    const float oldValues[3] = {mesh.positions[i].x, mesh.positions[i].y, mesh.positions[i].z};
     const float newValues[3] = {positions[i].x, positions[i].y, positions[i].z};
-    std::string& line = lines[v.line];
-    // Right to left, so that earlier token positions stay valid.
-    for (int axis = 2; axis >= 0; --axis) {
+    if (memcmp(oldValues, newValues, sizeof oldValues) == 0) continue;
+    size_t at = mesh.lineStarts[i];
+    const size_t content = ContentEnd(data, at, LineEnd(data, size, at));
+    size_t start = 0;
+    size_t length = 0;
+    NextToken(data, content, &at, &start, &length);  // the "v"
+    for (int axis = 0; axis < 3; ++axis) {
+      NextToken(data, content, &at, &start, &length);
       if (memcmp(&oldValues[axis], &newValues[axis], sizeof(float)) == 0) continue;
-      line.replace(v.tokenStart[axis], v.tokenLength[axis], ShortestFloatText(newValues[axis]));
+      char number[32];
+      const size_t numberLength = ShortestFloatText(newValues[axis], number);
+      if (!write(context, data + copied, start - copied) || !write(context, number, numberLength)) return false;
+      copied = start + length;
     }
   }
+  return write(context, data + copied, size - copied);
+}
+
+std::string ObjText(const ObjMesh& mesh, const std::vector<VertexPoint>& positions) {
   std::string out;
-  for (const std::string& line : lines) out += line;
+  WriteObj(mesh, positions.data(),
+           [](void* context, const char* bytes, size_t count) {
+             static_cast<std::string*>(context)->append(bytes, count);
+             return true;
+           },
+           &out);
   return out;
+}
+
+size_t FirstNonFinitePosition(const VertexPoint* positions, size_t count) {
+  for (size_t i = 0; i < count; ++i) {
+    if (!isfinite(positions[i].x) || !isfinite(positions[i].y) || !isfinite(positions[i].z)) return i;
+  }
+  return count;
 }

@@ -1,5 +1,6 @@
 #include "hostapp/plugin_loading.h"
 
+#include "hostapp/wide_text.h"
 #include "plugin/identity.h"
 
 namespace {
@@ -16,7 +17,7 @@ bool FindExport(HMODULE module, const char* name, Export* address, std::string* 
 
 std::string LoadFailure(const std::string& path, DWORD error) {
   const std::string prefix = "cannot load the plug-in " + path + ": ";
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return prefix + "no such file";
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return prefix + "it is a folder";
   if (error == ERROR_BAD_EXE_FORMAT) return prefix + "not a 32-bit Windows module (error 193)";
@@ -30,7 +31,7 @@ bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reas
   *plugin = LoadedPlugin();
   // A file that is no module must be an error here, not a box on the screen.
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryA(path.c_str());
+  HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
   const DWORD error = GetLastError();
   SetErrorMode(oldMode);
   if (module == nullptr) {
@@ -85,9 +86,10 @@ bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reas
   return true;
 }
 
-bool InitPlugin(const LoadedPlugin& plugin, const std::string& hostModuleFileName, std::string* reason) {
+bool InitPlugin(const LoadedPlugin& plugin, const std::string& hostModuleFileName, const std::string& shownName,
+                std::string* reason) {
   if (plugin.init(hostModuleFileName.c_str()) != 0) return true;
-  *reason = "the plug-in refused the host: MQInit(\"" + hostModuleFileName + "\") returned 0";
+  *reason = "the plug-in refused the host: MQInit(\"" + shownName + "\") returned 0";
   return false;
 }
 

@@ -39,14 +39,17 @@ struct LoadedPlugin {
   std::vector<std::string> commands;  // code page 932, by command index
 };
 
-// Loads the module, finds every export and asks the plug-in for its version,
+// Loads the module (a UTF-8 path), finds every export and asks the plug-in for its version,
 // kind, identity, name and command strings (MQEnumString from 0 until null).
 // False, with a one-line reason, when the module cannot be loaded, lacks an
 // export, or is not a plug-in this host can run; the module is released then.
 bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reason);
 
-// MQInit with the file name of the module that exports the host functions.
-// False, with a one-line reason, when the plug-in refuses it.
-bool InitPlugin(const LoadedPlugin& plugin, const std::string& hostModuleFileName, std::string* reason);
+// MQInit with the file name of the module that exports the host functions,
+// in the code page the plug-in reads it in; `shownName` is the same as
+// UTF-8, for the message. False, with a one-line reason, when the plug-in
+// refuses it.
+bool InitPlugin(const LoadedPlugin& plugin, const std::string& hostModuleFileName, const std::string& shownName,
+                std::string* reason);
 
 void UnloadPlugin(LoadedPlugin* plugin);

@@ -2,7 +2,7 @@
 
 #include <stdio.h>
 
-bool MeanOfSelected(const std::vector<VertexPoint>& points, const std::vector<bool>& selected,
+bool MeanOfSelected(const std::vector<VertexPoint>& points, const std::vector<unsigned char>& selected,
                     double (&mean)[3]) {
   double sum[3] = {0.0, 0.0, 0.0};
   size_t count = 0;

@@ -10,10 +10,10 @@
 
 // The mean of the selected positions: each coordinate summed in double from
 // the float positions and divided once by the count. This is a report, not
-// the plug-in's own single-precision centroid, so it does not round like
-// the move does; it lands within float rounding of the target. False when
-// nothing is selected.
-bool MeanOfSelected(const std::vector<VertexPoint>& points, const std::vector<bool>& selected,
+// the plug-in's own single-precision centroid, which rounds at every step of
+// its sum, so after the move it can lie off the target by more than float
+// rounding when many vertices are selected. False when nothing is selected.
+bool MeanOfSelected(const std::vector<VertexPoint>& points, const std::vector<unsigned char>& selected,
                     double (&mean)[3]);
 
 // "(x, y, z)" with six decimals each, in the C locale's notation.

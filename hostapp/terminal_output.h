@@ -2,7 +2,7 @@
 
 // Text for the person at the terminal (Windows only). The program's own
 // texts are UTF-8; the plug-in's are code page 932 and the controls' are
-// UTF-16, and both are converted before they are written.
+// UTF-16, and both are converted before they are written (hostapp/wide_text.h).
 
 #include <stdio.h>
 
@@ -17,6 +17,5 @@ void PrepareTerminalOutput();
 // so that the lines of stdout and stderr keep their order.
 void WriteText(FILE* stream, const std::string& utf8);
 
-// A NUL-terminated code page 932 byte string as UTF-8; null gives "".
-std::string Utf8FromCodePage932(const char* text);
-std::string Utf8FromWide(const wchar_t* text);
+// The one line on stderr that every failure is: "tarvolin-host: " and the message.
+void Complain(const std::string& message);

@@ -4,6 +4,8 @@
 
 namespace {
 
+bool IsSeparatorInFile(char c) { return c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
 // Digits only; false on anything else or on overflow.
 bool ReadIndex(const std::string& text, uint64_t* value) {
   if (text.empty() || text.size() > 18) return false;
@@ -18,11 +20,11 @@ bool ReadIndex(const std::string& text, uint64_t* value) {
 
 }  // namespace
 
-bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vector<bool>* selected,
+bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vector<unsigned char>* selected,
                           std::string* error) {
-  selected->assign(vertexCount, false);
+  selected->assign(vertexCount, 0);
   if (list == "all") {
-    selected->assign(vertexCount, true);
+    selected->assign(vertexCount, 1);
     return true;
   }
   if (list.empty()) {
@@ -49,8 +51,24 @@ bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vect
                std::to_string(vertexCount) + " vertices)";
       return false;
     }
-    for (uint64_t i = first; i <= last; ++i) (*selected)[static_cast<size_t>(i - 1)] = true;
+    for (uint64_t i = first; i <= last; ++i) (*selected)[static_cast<size_t>(i - 1)] = 1;
     begin = end + 1;
   }
   return true;
+}
+
+std::string SelectionListFromFile(const std::string& text) {
+  std::string list;
+  list.reserve(text.size());
+  bool separated = false;
+  for (char c : text) {
+    if (IsSeparatorInFile(c)) {
+      separated = !list.empty();
+      continue;
+    }
+    if (separated) list += ',';
+    separated = false;
+    list += c;
+  }
+  return list;
 }

@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+// One flag per vertex, 1 when selected, as the host's document holds them.
 // False, with a one-line reason, when the list is malformed or names a
 // vertex outside 1..vertexCount.
-bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vector<bool>* selected,
+bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vector<unsigned char>* selected,
                           std::string* error);
+
+// The list as a file holds it (--select @FILE): the same items, separated by
+// commas, blanks or line ends, as a list for ParseVertexSelection.
+std::string SelectionListFromFile(const std::string& text);

@@ -355,6 +355,32 @@ MOVE_SEPARATE static void WriteShifted(ObjectHandle object, VertexPoint* points,
   for (; j < count; ++j) g_host.MQObj_SetVertex(object, j, &points[j]);
 }
 
+// A move must not turn a finite coordinate into an infinity or a NaN: a
+// target beyond the float range, a sum past it, or an infinite centroid would
+// lose the object's positions. Shift is monotonic in q (each rounding is), so
+// trying the smallest and the largest finite coordinate of each moving axis
+// tries them all. Coordinates that are not finite already are left out.
+static bool KeepsFiniteCoordinatesFinite(const VertexPoint* points, int count, const ShiftRequest& s) {
+  float low[3] = {INFINITY, INFINITY, INFINITY};
+  float high[3] = {-INFINITY, -INFINITY, -INFINITY};
+  for (int i = 0; i < count; ++i) {
+    const float q[3] = {points[i].x, points[i].y, points[i].z};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (!isfinite(q[axis])) continue;
+      if (q[axis] < low[axis]) low[axis] = q[axis];
+      if (q[axis] > high[axis]) high[axis] = q[axis];
+    }
+  }
+  for (int axis = 0; axis < 3; ++axis) {
+    if (!s.move[axis] || low[axis] > high[axis]) continue;
+    if (!isfinite(Shift(low[axis], s.target[axis], s.centroid[axis])) ||
+        !isfinite(Shift(high[axis], s.target[axis], s.centroid[axis]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 int MoveObjectToTarget(DocumentHandle document, const MoveRequest& request) {
   const int index = g_host.MQDoc_GetCurrentObjectIndex(document);
   if (index < 0) return 0;
@@ -371,8 +397,10 @@ int MoveObjectToTarget(DocumentHandle document, const MoveRequest& request) {
   float centroid[3];
   SelectedCentroid(document, index, points, count, NearestFloatReciprocal(selected), centroid);
 
-  WriteShifted(object, points, count, MakeShiftRequest(request, centroid));
+  const ShiftRequest shift = MakeShiftRequest(request, centroid);
+  const bool keepsFinite = KeepsFiniteCoordinatesFinite(points, count, shift);
+  if (keepsFinite) WriteShifted(object, points, count, shift);
 
   free(points);
-  return 1;
+  return keepsFinite ? 1 : 0;
 }

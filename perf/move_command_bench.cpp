@@ -12,7 +12,11 @@
 // MQDoc_GetCurrentObjectIndex, the first host call after the dialog, starts
 // the move. Each forwarder is called once or a few times per command.
 //
-//   move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH]
+// With --against, a second build of the plug-in (another file name: one
+// module per name) runs the same command in every round as well, so that two
+// builds are compared under the same load.
+//
+//   move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH] [--against PATH]
 
 #include "host/host_functions.h"
 #include "standin/dialog_input.h"
@@ -276,6 +280,8 @@ double Median(std::vector<double> v) {
 struct Figures {
   double move, floor, freshFloor, afterOk, count, countFloor, dialog, whole;
   double moveRatio, freshRatio, countRatio;
+  // With a second build: its move, its move / fresh, and move / its move.
+  double againstMove, againstFreshRatio, moveAgainstRatio;
 };
 
 enum Selection { kEveryThird, kRandomHalf };
@@ -327,7 +333,8 @@ bool SameCallsAsTheFloors(const Standin& s, CommandHost* host, DocumentHandle do
   return false;
 }
 
-bool Measure(const Standin& s, CommandHost* host, int count, Selection selection, int runs, Figures* f) {
+bool Measure(const Standin& s, CommandHost* host, ModifyObjectFunction against, int count, Selection selection,
+             int runs, Figures* f) {
   DocumentHandle document = MakeObject(s, count, selection);
   if (document == nullptr) {
     fprintf(stderr, "move_command_bench: the stand-in cannot hold %d vertices\n", count);
@@ -337,6 +344,8 @@ bool Measure(const Standin& s, CommandHost* host, int count, Selection selection
   bool ok = SameCallsAsTheFloors(s, host, document, buffer);
   std::vector<double> move, floor, freshFloor, afterOk, countPass, countFloor, dialog, whole;
   std::vector<double> moveRatio, freshRatio, countRatio;
+  std::vector<double> againstMove, againstFreshRatio, moveAgainstRatio;
+  const ModifyObjectFunction own = host->modifyObject;
   for (int r = 0; r < runs && ok; ++r) {
     // Interleaved, so that the machine's drift reaches all of them alike.
     floor.push_back(TimeIt(MoveFloor, s, document, buffer.data()));
@@ -352,12 +361,23 @@ bool Measure(const Standin& s, CommandHost* host, int count, Selection selection
     moveRatio.push_back(move.back() / floor.back());
     freshRatio.push_back(move.back() / freshFloor.back());
     countRatio.push_back(countPass.back() / countFloor.back());
+    if (against != nullptr && ok) {
+      host->modifyObject = against;
+      const CommandRun other = RunCommand(host, document);
+      host->modifyObject = own;
+      ok = other.ok;
+      againstMove.push_back(other.move);
+      againstFreshRatio.push_back(other.move / freshFloor.back());
+      moveAgainstRatio.push_back(move.back() / other.move);
+    }
   }
   s.client.destroyDocument(document);
   if (!ok) return false;
   *f = Figures{Median(move),      Median(floor),      Median(freshFloor), Median(afterOk),
                Median(countPass), Median(countFloor), Median(dialog),     Median(whole),
-               Median(moveRatio), Median(freshRatio), Median(countRatio)};
+               Median(moveRatio), Median(freshRatio), Median(countRatio),
+               against ? Median(againstMove) : 0.0, against ? Median(againstFreshRatio) : 0.0,
+               against ? Median(moveAgainstRatio) : 0.0};
   return true;
 }
 
@@ -367,6 +387,7 @@ int main(int argc, char** argv) {
   int runs = kDefaultRuns;
   std::string pluginPath = TARVOLIN_BENCH_PLUGIN;
   std::string standinPath = TARVOLIN_BENCH_STANDIN;
+  std::string againstPath;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     if (arg == "--runs" && i + 1 < argc) {
@@ -375,8 +396,10 @@ int main(int argc, char** argv) {
       pluginPath = argv[++i];
     } else if (arg == "--standin" && i + 1 < argc) {
       standinPath = argv[++i];
+    } else if (arg == "--against" && i + 1 < argc) {
+      againstPath = argv[++i];
     } else {
-      fprintf(stderr, "usage: move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH]\n");
+      fprintf(stderr, "usage: move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH] [--against PATH]\n");
       return 2;
     }
   }
@@ -385,6 +408,14 @@ int main(int argc, char** argv) {
   Standin standin;
   Plugin plugin;
   if (!LoadStandin(standinPath, &standin) || !LoadAndBindPlugin(pluginPath, standinPath, &plugin)) return 1;
+  Plugin against = {};
+  if (!againstPath.empty()) {
+    if (!LoadAndBindPlugin(againstPath, standinPath, &against)) return 1;
+    if (against.module == plugin.module) {
+      fprintf(stderr, "move_command_bench: --against names the same module; give it another file name\n");
+      return 1;
+    }
+  }
   CommandHost host;
   if (!StartCommandHost(&host, plugin.modifyObject, kMainWindowRect)) {
     fprintf(stderr, "move_command_bench: no host thread\n");
@@ -397,10 +428,11 @@ int main(int argc, char** argv) {
   // A first round of the smallest case, thrown away: the first commands of a
   // process pay for what Wine sets up once.
   Figures warmUp;
-  bool ok = Measure(standin, &host, kSizes[0], kEveryThird, runs, &warmUp);
+  bool ok = Measure(standin, &host, against.modifyObject, kSizes[0], kEveryThird, runs, &warmUp);
   for (int sel = 0; sel < 2 && ok; ++sel) {
     for (size_t i = 0; i < sizeCount && ok; ++i) {
-      ok = Measure(standin, &host, kSizes[i], static_cast<Selection>(sel), runs, &figures[sel][i]);
+      ok = Measure(standin, &host, against.modifyObject, kSizes[i], static_cast<Selection>(sel), runs,
+                   &figures[sel][i]);
     }
   }
   standin.client.setWindowHandle(nullptr);
@@ -432,6 +464,19 @@ int main(int argc, char** argv) {
       "dialog    from the first MQ_GetWindowHandle to the move's first call: the dialog shown,\n"
       "          answered at once with OK, and destroyed\n"
       "command   the whole call: count pass, dialog and move\n\n");
+  if (against.module != nullptr) {
+    printf("Against %s, its command run in the same rounds:\n\n", againstPath.c_str());
+    printf("%-9s %-12s %8s %7s %8s %7s %9s\n", "vertices", "selection", "move", "ratio", "against", "ratio",
+           "move/its");
+    for (int sel = 0; sel < 2; ++sel) {
+      for (size_t i = 0; i < sizeCount; ++i) {
+        const Figures& f = figures[sel][i];
+        printf("%-9d %-12s %8.2f %7.3f %8.2f %7.3f %9.3f\n", kSizes[i], kSelectionNames[sel], f.move, f.freshRatio,
+               f.againstMove, f.againstFreshRatio, f.moveAgainstRatio);
+      }
+    }
+    printf("\nratio     move / fresh of each build; move/its = this build's move / the other's\n\n");
+  }
   for (int sel = 0; sel < 2; ++sel) {
     const Figures& small = figures[sel][0];
     const Figures& large = figures[sel][sizeCount - 1];

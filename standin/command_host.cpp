@@ -1,6 +1,7 @@
 #include "standin/command_host.h"
 
 #include "standin/dialog_input.h"
+#include "standin/stuck_step.h"
 
 namespace {
 
@@ -9,8 +10,6 @@ const char kMainWindowClass[] = "TarvolinCommandHost";
 const UINT kRunCommandMessage = WM_APP + 1;
 // Posted to the main window behind other posted input: all of it is handled.
 const UINT kSyncMessage = WM_APP + 2;
-const DWORD kStartTimeoutMs = 10000;
-const DWORD kStopTimeoutMs = 10000;
 
 // The hook and the window procedure have no parameter of their own.
 CommandHost* g_host = nullptr;
@@ -129,7 +128,7 @@ bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, cons
     host->thread = CreateThread(nullptr, 0, HostThread, &start, 0, &host->threadId);
   }
   // `start` lives until the thread has read it: the thread reads it first.
-  if (host->thread != nullptr && WaitForSingleObject(host->ready, kStartTimeoutMs) == WAIT_OBJECT_0 && host->started) {
+  if (host->thread != nullptr && WaitForSingleObject(host->ready, kStuckStepMs) == WAIT_OBJECT_0 && host->started) {
     return true;
   }
   StopCommandHost(host);
@@ -139,7 +138,7 @@ bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, cons
 void StopCommandHost(CommandHost* host) {
   if (host->thread != nullptr) {
     if (host->started) PostMessageA(host->mainWindow, WM_CLOSE, 0, 0);
-    WaitForSingleObject(host->thread, kStopTimeoutMs);
+    WaitForSingleObject(host->thread, kStuckStepMs);
   }
   CloseIfOpen(&host->thread);
   CloseIfOpen(&host->ready);

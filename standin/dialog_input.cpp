@@ -1,13 +1,13 @@
 #include "standin/dialog_input.h"
 
+#include "standin/stuck_step.h"
+
 #include <commctrl.h>
 #include <string.h>
 
 const char kDialogClass[] = "#32770";
 
 namespace {
-
-constexpr UINT kSendTimeoutMs = 5000;
 
 UnansweredMessageHandler g_unanswered = nullptr;
 
@@ -60,8 +60,8 @@ std::vector<HWND> StaticsOf(HWND box) {
 LRESULT SendAs(bool wide, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   const LRESULT answered =
-      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result)
-           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs, &result);
+      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result)
+           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result);
   if (answered == 0) {
     if (g_unanswered != nullptr) g_unanswered(window, message);
     return 0;

@@ -84,13 +84,28 @@ ScreenRect ToScreenRect(const RECT& r) {
   return s;
 }
 
-// Without a host window (the host refused it or is closing) the rectangle
-// stays empty and the dialog ends up centred on the screen origin.
-void CentreOnHostWindow(HWND dialog) {
+// The rectangle the dialog is centred on: the host window's. Without one
+// (no window, or a handle whose window is gone) an empty rectangle at the
+// screen origin would put the caption above the screen, where it cannot be
+// dragged; the work area of the monitor under the cursor stands in for it,
+// or the primary monitor's.
+RECT CentringArea() {
+  RECT area = {0, 0, 0, 0};
   HWND host = reinterpret_cast<HWND>(g_host.MQ_GetWindowHandle());
-  RECT hostRect = {0, 0, 0, 0};
+  if (host != nullptr && GetWindowRect(host, &area)) return area;
+  POINT cursor = {0, 0};
+  if (!GetCursorPos(&cursor)) cursor.x = cursor.y = 0;
+  MONITORINFO monitor;
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoA(MonitorFromPoint(cursor, MONITOR_DEFAULTTOPRIMARY), &monitor)) return monitor.rcWork;
+  area.left = area.top = area.right = area.bottom = 0;
+  SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+  return area;
+}
+
+void CentreOnHostWindow(HWND dialog) {
+  const RECT hostRect = CentringArea();
   RECT dialogRect = {0, 0, 0, 0};
-  GetWindowRect(host, &hostRect);
   GetWindowRect(dialog, &dialogRect);
   ScreenPoint corner = CentredTopLeft(ToScreenRect(hostRect), ToScreenRect(dialogRect));
   SetWindowPos(dialog, HWND_TOP, corner.x, corner.y, 0, 0, SWP_NOSIZE);

@@ -16,15 +16,6 @@
 
 namespace {
 
-// A host with far more vertices than the test holds: the selection is
-// counted over all of them before the dialog opens, and again by the move.
-CommandOptions HugeObjectOptions() {
-  CommandOptions options;
-  options.dialogTimeoutMs = 60000;
-  options.endTimeoutMs = 60000;
-  return options;
-}
-
 // Vertex 0 is selected: the move has a reference point wherever it goes.
 ObjectSetup TwoPoints() { return ObjectSetup{{Point(1.5f, -2.0f, 4.0f), Point(0.25f, 8.0f, -3.0f)}, {1, 0}}; }
 
@@ -155,7 +146,9 @@ TEST_F(CommandFaultTest, HugeVertexCountIsRefusedWithoutTouchingTheObject) {
 
     // Expected: the dialog (there is a selection), OK, and then 0: no
     // buffer handed to the host, no vertex written, no crash.
-    const CommandOutcome outcome = Run(0, ClickOk, HugeObjectOptions());
+    // The selection is counted over every reported vertex before the dialog
+    // opens, and again by the move: a long while, with a host call for each.
+    const CommandOutcome outcome = Run(0, ClickOk);
     EXPECT_EQ(outcome.result, 0);
     ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
     EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].result, IDOK)

@@ -14,12 +14,9 @@ const RECT kMainWindowRect = {120, 80, 760, 560};
 
 namespace {
 
-constexpr DWORD kForcedEndTimeoutMs = 5000;
-// Beyond this the whole executable is stuck somewhere a dialog cannot
-// explain; ctest must not wait for it.
-constexpr DWORD kProcessTimeoutMs = 150000;
-
-const bool g_processWatchdog = StartProcessWatchdog("command tests", kProcessTimeoutMs);
+// The whole executable is stuck somewhere a dialog cannot explain when
+// nothing has happened for a long while; ctest must not wait for it.
+const bool g_processWatchdog = StartProgressWatchdog("command tests");
 
 struct HostRun {
   CommandHost* host;
@@ -46,16 +43,54 @@ void RunOnHostThread(void* parameter) {
   run->standin->setWindowHandle(nullptr);
 }
 
-// The host thread's dialog once it is visible; null when the command ends or
-// the time runs out first.
-HWND WaitForDialog(CommandHost* host, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < timeoutMs) {
+// A command's signs of life: its calls to the host, which a command that
+// works through a large object makes all the time.
+struct CommandWatch {
+  const StandinClient* standin;
+  unsigned hostCalls;
+  DWORD lastSignTick;
+};
+
+CommandWatch WatchCommand(const StandinClient& standin) {
+  return CommandWatch{&standin, CountsOf(standin).Total(), GetTickCount()};
+}
+
+// False once the command has shown no sign of life for kStuckStepMs.
+bool StillAlive(CommandWatch* watch) {
+  const unsigned calls = CountsOf(*watch->standin).Total();
+  if (calls != watch->hostCalls) {
+    watch->hostCalls = calls;
+    watch->lastSignTick = GetTickCount();
+    NoteProgress();
+  }
+  return GetTickCount() - watch->lastSignTick < kStuckStepMs;
+}
+
+// The host thread's dialog once it is visible; null when the command ends
+// first or is stuck.
+HWND WaitForDialog(CommandHost* host, const StandinClient& standin) {
+  CommandWatch watch = WatchCommand(standin);
+  while (StillAlive(&watch)) {
     const std::vector<HWND> dialogs = DialogsOfThread(host->threadId, true);
-    if (!dialogs.empty()) return dialogs.front();
+    if (!dialogs.empty()) {
+      NoteProgress();
+      return dialogs.front();
+    }
     if (WaitForCommandEnd(host, 10)) return nullptr;
   }
   return nullptr;
+}
+
+// True once the command has ended; false when it is stuck.
+bool WaitForEnd(CommandHost* host, const StandinClient& standin) {
+  CommandWatch watch = WatchCommand(standin);
+  while (StillAlive(&watch)) {
+    if (WaitForCommandEnd(host, 10)) {
+      NoteProgress();
+      return true;
+    }
+  }
+  return false;
 }
 
 // Cancels every dialog of the host thread (a message box too, which takes
@@ -64,7 +99,7 @@ HWND WaitForDialog(CommandHost* host, DWORD timeoutMs) {
 void ForceEnd(CommandHost* host, CommandOutcome& outcome) {
   if (!DialogsOfThread(host->threadId, false).empty()) outcome.dialogSeen = true;
   CancelShownWindows(host);
-  if (!WaitForCommandEnd(host, kForcedEndTimeoutMs)) GiveUp("command tests: the command cannot be ended, giving up");
+  if (!WaitForCommandEnd(host, kStuckStepMs)) GiveUp("command tests: the command cannot be ended, giving up");
 }
 
 }  // namespace
@@ -111,27 +146,28 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
   }
 
   if (drive) {
-    HWND dialog = WaitForDialog(&host, options.dialogTimeoutMs);
+    HWND dialog = WaitForDialog(&host, standin);
     if (dialog != nullptr) {
       outcome.dialogSeen = true;
       drive(dialog);
     } else {
       ADD_FAILURE() << "the command showed no dialog";
     }
-    if (WaitForCommandEnd(&host, options.endTimeoutMs)) {
+    if (WaitForEnd(&host, standin)) {
       outcome.ended = true;
     } else {
-      ADD_FAILURE() << "the command did not end within " << options.endTimeoutMs << " ms of the last input";
+      ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs
+                    << " ms after the last input";
       ForceEnd(&host, outcome);
     }
-  } else if (WaitForDialog(&host, options.endTimeoutMs) != nullptr) {
+  } else if (WaitForDialog(&host, standin) != nullptr) {
     // Nobody will answer it: fail at once rather than wait out the time.
     ADD_FAILURE() << "the command showed a dialog";
     ForceEnd(&host, outcome);
   } else if (WaitForCommandEnd(&host, 0)) {
     outcome.ended = true;
   } else {
-    ADD_FAILURE() << "the command did not end within " << options.endTimeoutMs << " ms";
+    ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs << " ms";
     ForceEnd(&host, outcome);
   }
   StopCommandHost(&host);

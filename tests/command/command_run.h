@@ -5,7 +5,7 @@
 // stand-in answers for MQ_GetWindowHandle), so that the modal dialog runs
 // there while the test's thread finds it and drives it. Watchdogs close a
 // dialog that does not end and, as a last resort, end the process, so that
-// a test never hangs.
+// a test never hangs; both wait for a sign of life, not for a set time.
 
 #include "host/host_handles.h"
 #include "standin/command_host.h"
@@ -37,11 +37,6 @@ typedef std::function<void(HWND dialog)> DialogDriver;
 struct CommandOptions {
   // Done on the host thread before the call, e.g. to set its locale.
   std::function<void()> prepareHostThread;
-  // From the start of the call; a host that reports a huge object needs
-  // longer, since every vertex is asked for its selection first.
-  DWORD dialogTimeoutMs = 5000;
-  // From the driver's last input (or from the start without a driver).
-  DWORD endTimeoutMs = 10000;
 };
 
 struct CommandOutcome {
@@ -55,10 +50,11 @@ struct CommandOutcome {
 };
 
 // Runs MQModifyObject(index, document) with `standin`'s window as the host
-// window. With a driver, the call must show a dialog within the options'
-// time, and the driver gets it; without one, the call must end without
-// showing any. A failure to meet either is a test failure, and the dialog is
-// then cancelled.
+// window. With a driver, the call must show a dialog, and the driver gets
+// it; without one, the call must end without showing any. A call that
+// neither shows its dialog nor ends, nor calls the host, for kStuckStepMs
+// (a huge object keeps calling it) fails the test, and the dialog is then
+// cancelled.
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
                           const DialogDriver& drive, const CommandOptions& options = CommandOptions());
 

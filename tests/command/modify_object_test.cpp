@@ -6,6 +6,7 @@
 #include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
+#include "tests/support/work_area.h"
 
 #include "expected_command_values.h"
 
@@ -187,6 +188,37 @@ TEST_F(ModifyObjectTest, OkWithTheDefaultsPutsTheSelectedVertexOnTheOrigin) {
   ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
 }
 
+// No host window: the dialog, owned by no window, is centred on the work
+// area of the monitor under the cursor instead of on an empty rectangle at
+// the screen origin, so it lies wholly on the screen, and OK still fills
+// the request. (A destroyed window's handle cannot own the dialog at all;
+// the dialog tests give the dialog one to centre on.)
+TEST_F(ModifyObjectTest, WithoutAHostWindowTheDialogStaysInsideTheWorkArea) {
+  MakeDocumentOf({OneSelectedVertex()}, 0);
+  CommandOptions options;
+  const StandinClient& standin = standin_;
+  options.prepareHostThread = [&standin]() { standin.setWindowHandle(nullptr); };
+  RECT dialogRect = {};
+  RECT workArea = {};
+  const CommandOutcome outcome = Run(
+      0,
+      [&](HWND dialog) {
+        GetWindowRect(dialog, &dialogRect);
+        workArea = WorkAreaUnderTheCursor();
+        TypeInto(dialog, kEditIds[0], "2");
+        ClickButton(dialog, kOkId);
+      },
+      options);
+  ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+  EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].owner, nullptr);
+  ExpectCentredInside(dialogRect, workArea);
+  // Target (2, 0, 0): the offset (0.5, 2, -4), exact.
+  EXPECT_EQ(outcome.result, 1);
+  const std::vector<VertexPoint> expected = {Point(0.75f, 10.0f, -7.0f), Point(2.0f, 0.0f, 0.0f),
+                                             Point(10.5f, 22.0f, 26.0f)};
+  ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+}
+
 struct CancelCase {
   const char* what;
   DialogDriver drive;       // null: no dialog is created
@@ -247,6 +279,50 @@ TEST_F(ModifyObjectTest, TypedTargetWithOneAxisOffMovesTheCurrentObjectOnTheOthe
   EXPECT_EQ(calls_[kCallSetVertex], count);
   ExpectSamePoints(PointsOf(standin_, document_, 1), Points(kTypedMoveExpected, count), "moved");
   ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "decoy");
+}
+
+// A target typed beyond the float range narrows to an infinity: every
+// finite coordinate of that axis would become infinite, so the command
+// refuses and writes nothing. On an axis switched off the same text is
+// harmless: the move goes ahead on the others, as OK with the defaults.
+TEST_F(ModifyObjectTest, TargetBeyondTheFloatRangeWritesNothing) {
+  const struct Case {
+    const char* what;
+    int axis;
+    const char* text;
+    bool axisOff;
+  } cases[] = {
+      {"1e39, past the float range but not the double one", 0, "1e39", false},
+      {"1e400, past the double range too", 2, "1e400", false},
+      {"-1e39, below the range", 1, "-1e39", false},
+      {"1e400 on an axis switched off", 1, "1e400", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDocumentOf({OneSelectedVertex()}, 0);
+    const CommandOutcome outcome = Run(0, [&c](HWND dialog) {
+      TypeInto(dialog, kEditIds[c.axis], c.text);
+      if (c.axisOff) ClickButton(dialog, kCheckIds[c.axis]);
+      ClickButton(dialog, kOkId);
+    });
+    ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+    EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].result, IDOK);
+    if (c.axisOff) {
+      // The offset -(1.5, -2, 4) on x and z, exact; y as it was.
+      EXPECT_EQ(outcome.result, 1);
+      EXPECT_EQ(calls_[kCallSetVertex], 3u);
+      const std::vector<VertexPoint> expected = {Point(-1.25f, 8.0f, -7.0f), Point(0.0f, -2.0f, 0.0f),
+                                                 Point(8.5f, 20.0f, 26.0f)};
+      ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+    } else {
+      EXPECT_EQ(outcome.result, 0);
+      EXPECT_EQ(calls_[kCallGetVertexArray], 1u);
+      EXPECT_EQ(calls_[kCallSetVertex], 0u);
+      ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "kept");
+    }
+    standin_.destroyDocument(document_);
+    document_ = nullptr;
+  }
 }
 
 }  // namespace

@@ -18,12 +18,6 @@ ModuleHandle g_module = nullptr;
 
 namespace {
 
-constexpr DWORD kAppearTimeoutMs = 5000;
-constexpr DWORD kEndTimeoutMs = 10000;
-constexpr DWORD kForcedEndTimeoutMs = 5000;
-// Beyond this the whole executable is stuck somewhere a dialog cannot
-// explain; ctest must not wait for it.
-constexpr DWORD kProcessTimeoutMs = 120000;
 
 // A private message that the recording procedure answers with EndDialog, for
 // the watchdog.
@@ -31,7 +25,9 @@ constexpr UINT kForceEndMessage = WM_APP + 1;
 
 DialogSession* g_session = nullptr;
 
-const bool g_processWatchdog = StartProcessWatchdog("dialog tests", kProcessTimeoutMs);
+// The whole executable is stuck somewhere a dialog cannot explain when
+// nothing has happened for a long while; ctest must not wait for it.
+const bool g_processWatchdog = StartProgressWatchdog("dialog tests");
 
 INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == kForceEndMessage) {
@@ -108,6 +104,11 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
   session.threadId = session.hostThread.threadId;
   session.host = session.hostThread.mainWindow;
   fake.window = reinterpret_cast<WindowHandle>(session.host);
+  if (session.hostWindowGone) {
+    HWND gone = CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    DestroyWindow(gone);
+    fake.window = reinterpret_cast<WindowHandle>(gone);
+  }
   InitializeCriticalSection(&session.lock);
   g_session = &session;
   if (!BeginHostCall(&session.hostThread, RunDialog, &session)) {
@@ -119,9 +120,10 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
     return false;
   }
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < kAppearTimeoutMs) {
+  while (GetTickCount() - start < kStuckStepMs) {
     const std::vector<HWND> shown = DialogsOfThread(session.threadId, true);
     if (!shown.empty()) {
+      NoteProgress();
       session.dialog = shown.front();
       return true;
     }
@@ -133,14 +135,16 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
 
 INT_PTR FinishDialog(DialogSession& session) {
   if (session.thread == nullptr) return kForcedEnd;
-  if (!WaitForCommandEnd(&session.hostThread, kEndTimeoutMs)) {
-    ADD_FAILURE() << "the dialog is still open " << kEndTimeoutMs << " ms after the test's last input";
+  if (WaitForCommandEnd(&session.hostThread, kStuckStepMs)) {
+    NoteProgress();
+  } else {
+    ADD_FAILURE() << "the dialog is still open " << kStuckStepMs << " ms after the test's last input";
     if (session.launch == DialogLaunch::Recorded) {
       PostMessageA(session.dialog, kForceEndMessage, 0, 0);
     } else {
       EndDialog(session.dialog, kForcedEnd);
     }
-    if (!WaitForCommandEnd(&session.hostThread, kForcedEndTimeoutMs)) {
+    if (!WaitForCommandEnd(&session.hostThread, kStuckStepMs)) {
       GiveUp("dialog tests: the dialog cannot be closed, giving up");
     }
   }
@@ -170,7 +174,7 @@ bool ClickUpArrow(DialogSession& session, int spinnerId) {
   if (SendInput(2, press, sizeof(INPUT)) != 2) return false;
   // The input is queued; wait for the release to reach the dialog.
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < kAppearTimeoutMs) {
+  while (GetTickCount() - start < kStuckStepMs) {
     EnterCriticalSection(&session.lock);
     bool released = false;
     for (const MessageRecord& m : session.log) {

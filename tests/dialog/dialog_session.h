@@ -45,6 +45,10 @@ struct DialogSession {
   FakeHost* fake = nullptr;
   ScreenRect hostRect = {};
   DialogLaunch launch = DialogLaunch::Recorded;
+  // When set, MQ_GetWindowHandle answers the handle of a window destroyed
+  // before the dialog starts, while the dialog is still owned by the host's
+  // main window.
+  bool hostWindowGone = false;
   MoveRequest request;  // starts as the sentinel pattern below
   CommandHost hostThread = {};
   HANDLE thread = nullptr;  // the host thread while the dialog is under way
@@ -60,18 +64,18 @@ struct DialogSession {
 constexpr unsigned char kSentinelByte = 0xA5;
 
 // Starts the dialog and waits until it is on the screen. False (with a test
-// failure) when it does not appear within a few seconds.
+// failure) when it has not appeared after kStuckStepMs.
 bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch);
 
 // Waits for the dialog to end and returns its result. A dialog still open
-// after a few seconds fails the test and is closed by force; one that cannot
+// after kStuckStepMs fails the test and is closed by force; one that cannot
 // be closed ends the process, so that a test never hangs.
 INT_PTR FinishDialog(DialogSession& session);
 
 // A left click in the upper half of a spinner, through the platform's input
 // queue (the cursor moved there, the button pressed and released), waiting
 // until the spinner has reported the end of the press. False when the
-// click did not arrive within a few seconds.
+// click has not arrived after kStuckStepMs.
 bool ClickUpArrow(DialogSession& session, int spinnerId);
 
 // The records logged since the last call, and the start of a new log.

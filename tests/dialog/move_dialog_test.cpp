@@ -3,6 +3,7 @@
 // up-downs, driven by messages as the user's input would arrive.
 
 #include "tests/dialog/dialog_session.h"
+#include "tests/support/work_area.h"
 
 #include "plugin/module_handle.h"
 #include "res/resource_ids.h"
@@ -206,6 +207,28 @@ TEST_F(MoveDialogTest, CentringHalvesTheDifferenceTowardZero) {
     ClickButton(session.dialog, IDCANCEL);
     EXPECT_EQ(FinishDialog(session), IDCANCEL);
   }
+}
+
+// A host window handle whose rectangle cannot be read, here that of a
+// window already destroyed: the dialog is centred on the work area of the
+// monitor under the cursor, wholly on the screen, and OK still fills the
+// request.
+TEST_F(MoveDialogTest, HostWindowGoneCentresOnTheWorkArea) {
+  session_.hostWindowGone = true;
+  ASSERT_TRUE(Open(kHost800x600, DialogLaunch::ThroughWrapper));
+  ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(fake_.window)));
+  RECT d;
+  ASSERT_TRUE(GetWindowRect(session_.dialog, &d));
+  ExpectCentredInside(d, WorkAreaUnderTheCursor());
+  TypeInto(session_.dialog, kAxes[1].edit, "-2.5");
+  ClickButton(session_.dialog, IDOK);
+  EXPECT_EQ(FinishDialog(session_), IDOK);
+  EXPECT_EQ(session_.request.targetX, 0.0f);
+  EXPECT_EQ(session_.request.targetY, -2.5f);
+  EXPECT_EQ(session_.request.targetZ, 0.0f);
+  EXPECT_EQ(session_.request.moveX, 1);
+  EXPECT_EQ(session_.request.moveY, 1);
+  EXPECT_EQ(session_.request.moveZ, 1);
 }
 
 // ---------------------------------------------------------------------------

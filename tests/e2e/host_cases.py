@@ -16,7 +16,8 @@ Per case:
             hand where the two differ
   stdout    texts that must appear on stdout (besides the plug-in's name and
             command string, which every run that loads the plug-in prints)
-  stderr    a regular expression the one line on stderr must match
+  stderr    a regular expression the one line on stderr must match (paths
+            as .*, since they may hold blanks)
   same      the output must be the input byte for byte
   existing  the output file exists before the run with these bytes; a run
             that fails must leave them as they were
@@ -25,11 +26,23 @@ Per case:
             tools/wine-run)
   cwd       the folder the host runs in (default {work})
   press     interactive run: press this button of the dialog (1 OK, 2 Cancel)
+  files     {name: bytes}: files made in {work} before the run, which must
+            be there, unchanged, afterwards
+  output    the name of {out} in {work} (default out.obj)
+  link      with existing: {out} is a "symbolic" or "hard" link to
+            target.obj, which holds the existing bytes; the link must stay
+  mode      with existing: the existing output's permission bits, which
+            must stay
 """
 import sys
 
 MODELS = "{models}"
 HOUSE = "{source}/samples/house.obj"
+TWO_VERTICES = b"v 1 2 3\nv 4 5 6\n"
+# Beyond the range of a float once the second vertex moves by 1e38 along x.
+FAR_VERTICES = b"v 0 0 0\nv 3e38 0 0\n"
+# A Windows command line holds at most 32767 characters.
+LONG_SELECTION = ",".join(["1"] * 17000)
 
 CASES = [
     # --- the command moves the mesh ---------------------------------------
@@ -83,6 +96,56 @@ CASES = [
          args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
          exit=0, check=("all", "-1,-2,-3", "xyz")),
 
+    # --- names and files as a user's ---------------------------------------
+    dict(name="unicode_names_in_and_out",
+         # The name without its accent is there too: it must not be read.
+         files={"café 😀 한글.obj": TWO_VERTICES, "cafe.obj": b"v 9 9 9\n"},
+         input="{work}/café 😀 한글.obj", output="résultat 😀.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"),
+         stdout=["café 😀 한글.obj: 2 vertices, 2 selected", "résultat 😀.obj"]),
+    dict(name="japanese_relative_names",
+         files={"家の 模型.obj": TWO_VERTICES}, input="家の 模型.obj", output="移動後 の家.obj",
+         args=["-o", "移動後 の家.obj", "--select", "2", "--target", "0,0,0", "--axes", "yz"],
+         exit=0, check=("2", "0,0,0", "yz"), stdout=["wrote      移動後 の家.obj"]),
+    dict(name="byte_order_mark_is_read_and_kept",
+         files={"bom.obj": b"\xef\xbb\xbf" + TWO_VERTICES}, input="{work}/bom.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "0,0,0"],
+         exit=0, check=("all", "0,0,0", "xyz"), stdout=["2 vertices, 2 selected"]),
+    dict(name="symbolic_link_output_is_written_through",
+         input=HOUSE, existing=b"an older file\n", link="symbolic", mode=0o640,
+         args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
+         exit=0, check=("all", "-1,-2,-3", "xyz")),
+    dict(name="hard_link_output_stays_linked",
+         input=HOUSE, existing=b"an older file\n", link="hard",
+         args=["-o", "{out}", "--select", "1-4", "--target", "5,5,5"],
+         exit=0, check=("1-4", "5,5,5", "xyz")),
+    dict(name="output_permission_bits_are_kept",
+         input=HOUSE, existing=b"an older file\n", mode=0o600,
+         args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
+         exit=0, check=("1", "0,0,0", "xyz")),
+    dict(name="read_only_output_is_refused",
+         input=HOUSE, existing=b"kept\n", mode=0o444,
+         args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
+         exit=2, stderr=r"tarvolin-host: cannot write .*out\.obj: it is read-only"),
+    dict(name="result_beyond_float_range_is_not_written",
+         files={"far.obj": FAR_VERTICES}, input="{work}/far.obj", existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "1e38,0,0", "--axes", "x"],
+         exit=2, stderr=r"tarvolin-host: the move puts vertex 2 beyond the range of a float coordinate, "
+                        r"which an OBJ file cannot hold; .*out\.obj not written"),
+    dict(name="selection_from_a_file",
+         files={"chimney.txt": b"11\n12-14, 15\r\n16-18\n"},
+         cwd="{source}", input="samples/house.obj",
+         args=["-o", "{out}", "--select", "@{work}/chimney.txt", "--target", "0,10,0", "--axes", "xz"],
+         exit=0, check=("11-18", "0,10,0", "xz"), stdout=["26 vertices, 8 selected"]),
+    dict(name="selection_file_missing",
+         input=HOUSE, args=["-o", "{out}", "--select", "@{work}/nosuch.txt", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: cannot read .*nosuch\.txt: no such file"),
+    dict(name="command_line_too_long_for_windows",
+         input=HOUSE, args=["-o", "{out}", "--select", LONG_SELECTION, "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: the command line is \d+ characters long, more than the 32767 "
+                        r"Windows takes; give a long selection as --select @FILE"),
+
     # --- the plug-in warns instead ------------------------------------------
     dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",
          # Read as bytes, the UTF-16 file has no v line: nothing to select.
@@ -104,15 +167,15 @@ CASES = [
     # --- bad input: exit 2, nothing written -------------------------------
     dict(name="missing_input_file",
          input="{work}/nosuch.obj", args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: cannot read \S*nosuch\.obj: no such file"),
+         exit=2, stderr=r"tarvolin-host: cannot read .*nosuch\.obj: no such file"),
     dict(name="input_is_a_folder",
          input="{source}/samples", args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: cannot read \S*samples: it is a folder"),
+         exit=2, stderr=r"tarvolin-host: cannot read .*samples: it is a folder"),
     dict(name="malformed_vertex_line_names_its_line",
          # Line 11 of the model spells an exponent "3.1+e2".
          input=MODELS + "/number_formats.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: \S*number_formats\.obj:11: not a number: 3\.1\+e2"),
+         exit=2, stderr=r"tarvolin-host: .*number_formats\.obj:11: not a number: 3\.1\+e2"),
     dict(name="selection_out_of_range",
          input=MODELS + "/box.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "1,9", "--target", "1,2,3"],
@@ -137,23 +200,23 @@ CASES = [
          exit=2, stderr=r"tarvolin-host: missing --select LIST \(usage: .*\)"),
     dict(name="output_folder_missing",
          input=HOUSE, args=["-o", "{work}/no/such/folder/out.obj", "--select", "1", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: cannot write \S*out\.obj: its folder does not exist"),
+         exit=2, stderr=r"tarvolin-host: cannot write .*out\.obj: its folder does not exist"),
 
     # --- the plug-in cannot be used: exit 3, nothing written --------------
     dict(name="plugin_path_does_not_exist",
          input=HOUSE, existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{work}/nosuch.dll"],
-         exit=3, stderr=r"tarvolin-host: cannot load the plug-in \S*nosuch\.dll: no such file"),
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in .*nosuch\.dll: no such file"),
     dict(name="plugin_is_not_a_module",
          input=HOUSE,
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", HOUSE],
-         exit=3, stderr=r"tarvolin-host: cannot load the plug-in \S*house\.obj: "
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in .*house\.obj: "
                         r"not a 32-bit Windows module \(error 193\)"),
     dict(name="plugin_lacking_the_exports",
          # The project's own host module: a DLL, but no plug-in.
          input=HOUSE,
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{build}/standin/standin_host.dll"],
-         exit=3, stderr=r"tarvolin-host: \S*standin_host\.dll is not a plug-in: it does not export MQCheckVersion"),
+         exit=3, stderr=r"tarvolin-host: .*standin_host\.dll is not a plug-in: it does not export MQCheckVersion"),
     dict(name="host_refused_by_mqinit",
          # This build of the host exports every host function but the last
          # one looked up, so MQInit refuses it.
@@ -161,7 +224,7 @@ CASES = [
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
          exit=3,
          stderr=r"tarvolin-host: the plug-in refused the host: "
-                r"MQInit\(\"Z:\\\S*\\tarvolin-host-refused\.exe\"\) returned 0"),
+                r"MQInit\(\"Z:\\.*\\tarvolin-host-refused\.exe\"\) returned 0"),
 ]
 
 

@@ -2,12 +2,14 @@
 // runs of tarvolin-host. Waits for the plug-in's move request dialog over the
 // host's main window, then presses the button ID (1: OK, 2: Cancel) and
 // leaves everything else as the dialog opened with. Exits 0 once pressed, 1
-// when no such dialog appeared in time, 2 on a bad command line.
+// when the host is stuck on the way (no main window for kStuckStepMs, or
+// then no dialog for as long again), 2 on a bad command line.
 //
 // It finds the dialog among every process's windows, so it must be the only
 // tarvolin-host on the display meanwhile.
 
 #include "res/resource_ids.h"
+#include "standin/stuck_step.h"
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -16,10 +18,18 @@
 
 namespace {
 
-const DWORD kAppearTimeoutMs = 20000;
 const DWORD kPollMs = 50;
-const UINT kSendTimeoutMs = 5000;
 const char kHostTitle[] = "tarvolin-host";
+
+BOOL CALLBACK FindHostWindow(HWND window, LPARAM found) {
+  char title[32] = "";
+  GetWindowTextA(window, title, sizeof title);
+  if (GetWindow(window, GW_OWNER) == nullptr && strcmp(title, kHostTitle) == 0) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
 
 BOOL CALLBACK FindMoveDialog(HWND window, LPARAM found) {
   char className[16] = "";
@@ -43,13 +53,24 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: press_dialog_button 1|2\n");
     return 2;
   }
-  const DWORD start = GetTickCount();
-  while (GetTickCount() - start < kAppearTimeoutMs) {
+  // The host starts under Wine meanwhile, however long that takes on this
+  // machine: the clock restarts once its main window is there.
+  bool hostSeen = false;
+  DWORD since = GetTickCount();
+  while (GetTickCount() - since < kStuckStepMs) {
     HWND dialog = nullptr;
     EnumWindows(FindMoveDialog, reinterpret_cast<LPARAM>(&dialog));
+    if (!hostSeen) {
+      HWND host = nullptr;
+      EnumWindows(FindHostWindow, reinterpret_cast<LPARAM>(&host));
+      if (host != nullptr) {
+        hostSeen = true;
+        since = GetTickCount();
+      }
+    }
     if (dialog != nullptr) {
       DWORD_PTR result = 0;
-      if (SendMessageTimeoutA(GetDlgItem(dialog, button), BM_CLICK, 0, 0, SMTO_NORMAL, kSendTimeoutMs, &result) ==
+      if (SendMessageTimeoutA(GetDlgItem(dialog, button), BM_CLICK, 0, 0, SMTO_NORMAL, kStuckStepMs, &result) ==
           0) {
         fprintf(stderr, "press_dialog_button: the dialog does not answer\n");
         return 1;
@@ -58,7 +79,7 @@ int main(int argc, char** argv) {
     }
     Sleep(kPollMs);
   }
-  fprintf(stderr, "press_dialog_button: no move request dialog over a \"%s\" window within %lu ms\n", kHostTitle,
-          static_cast<unsigned long>(kAppearTimeoutMs));
+  fprintf(stderr, "press_dialog_button: no %s\"%s\" window for %lu ms\n",
+          hostSeen ? "move request dialog over the " : "", kHostTitle, static_cast<unsigned long>(kStuckStepMs));
   return 1;
 }

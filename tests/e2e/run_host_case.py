@@ -8,23 +8,25 @@ The host runs for real under Wine, in the build's own prefix, on a case
 folder that starts empty. Afterwards: the exit code; stderr is empty, or
 one line for a failure; the output file is right (the independent checker,
 and every byte of a v line outside its three coordinates kept) or, for a
-failure, absent or as it was; and nothing else is left in the folder.
+failure, absent or as it was, with its links and mode; and nothing else
+(no temporary file) is left in the folder.
 """
 import argparse
 import os
 import re
 import shutil
-import signal
 import subprocess
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 from host_cases import case_named  # noqa: E402
+import progress_watch  # noqa: E402
 
 MODELS = "/usr/share/assimp/models/OBJ"
-RUN_TIMEOUT_S = 90
 OUTPUT_NAME = "out.obj"
+# The file that a linked output names.
+LINK_TARGET = "target.obj"
 # What every run that loads the plug-in prints: its texts from code page 932.
 PLUGIN_LINES = ["name       選択点を基準にオブジェクトを移動   ",
                 "command 0  選択点を基準に移動\n"]
@@ -86,16 +88,35 @@ def main():
     work = os.path.abspath(options.work)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(work)
-    out = os.path.join(work, OUTPUT_NAME)
+    output_name = case.get("output", OUTPUT_NAME)
+    out = os.path.join(work, output_name)
     places = {"source": os.path.abspath(options.source), "build": os.path.abspath(options.build),
               "models": MODELS, "work": work, "out": out}
 
     def fill(text):
         return text.format(**places)
 
+    expected_left = {output_name} if case["exit"] == 0 else set()
+    for name, data in case.get("files", {}).items():
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(data)
+        expected_left.add(name)
+    link = case.get("link")
+    written = out  # the file that gets the bytes: a link's target
     if case.get("existing") is not None:
-        with open(out, "wb") as f:
+        expected_left.add(output_name)
+        if link is not None:
+            written = os.path.join(work, LINK_TARGET)
+            expected_left.add(LINK_TARGET)
+        with open(written, "wb") as f:
             f.write(case["existing"])
+        if link == "symbolic":
+            os.symlink(LINK_TARGET, out)
+        elif link == "hard":
+            os.link(written, out)
+        if "mode" in case:
+            os.chmod(written, case["mode"])
+        existing_inode = os.stat(written).st_ino
     cwd = fill(case.get("cwd", "{work}"))
     input_arg = fill(case["input"])
     host_args = [input_arg] + [fill(a) for a in case["args"]]
@@ -109,18 +130,22 @@ def main():
         # Straight through the emulator: paths as the wrapper would pass them.
         command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
 
-    host = subprocess.Popen(command, cwd=cwd, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            start_new_session=True)
+    host = progress_watch.start(command, cwd=cwd, env=env)
     try:
         if "press" in case:
-            pressed = subprocess.run([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
-                                     env=env, timeout=RUN_TIMEOUT_S)
-            expect(pressed.returncode == 0, "the dialog was not there to be answered")
-        stdout, stderr = host.communicate(timeout=RUN_TIMEOUT_S)
+            presser = progress_watch.start([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
+                                           env=env)
+            try:
+                said = progress_watch.wait_watched(presser, "the presser")
+            finally:
+                progress_watch.kill_session(presser)
+            sys.stdout.write(b"".join(said).decode("utf-8", "replace"))
+            expect(presser.returncode == 0, "the dialog was not there to be answered")
+        stdout, stderr = progress_watch.wait_watched(host, "the host")
+    except progress_watch.Stuck as stuck:
+        raise CaseFailure(str(stuck))
     finally:
-        if host.poll() is None:
-            os.killpg(host.pid, signal.SIGKILL)
-            host.wait()
+        progress_watch.kill_session(host)
     stdout, stderr = stdout.decode("utf-8"), stderr.decode("utf-8")
     sys.stdout.write(stdout)
     sys.stdout.write(stderr)
@@ -136,12 +161,21 @@ def main():
                f"stderr does not match {case['stderr']!r}")
 
     left = sorted(os.listdir(work))
+    expect(left == sorted(expected_left), f"the case folder holds {left}, expected {sorted(expected_left)}")
+    if case.get("existing") is not None:
+        if link == "symbolic":
+            expect(os.path.islink(out) and os.readlink(out) == LINK_TARGET, "the output is no longer the link")
+        expect(os.stat(written).st_ino == existing_inode, "the existing output was replaced by another file")
+        if link == "hard":
+            expect(os.stat(out).st_ino == existing_inode, "the hard link was broken")
+        if "mode" in case:
+            mode = os.stat(written).st_mode & 0o7777
+            expect(mode == case["mode"], f"the output's mode is {mode:o}, was {case['mode']:o}")
     if case["exit"] == 0:
-        expect(left == [OUTPUT_NAME], f"the case folder holds {left}, expected only {OUTPUT_NAME}")
         input_path = os.path.join(cwd, input_arg)
         with open(input_path, "rb") as f:
             before = f.read()
-        with open(out, "rb") as f:
+        with open(written, "rb") as f:
             after = f.read()
         if case.get("same"):
             expect(after == before, "the output differs from the input")
@@ -149,15 +183,12 @@ def main():
         select, target, axes = case["check"]
         checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
         # "--target=-1,..." so that a leading minus is not taken for an option.
-        checked = subprocess.run([sys.executable, checker, input_path, out, f"--select={select}",
+        checked = subprocess.run([sys.executable, checker, input_path, written, f"--select={select}",
                                   f"--target={target}", f"--axes={axes}"])
         expect(checked.returncode == 0, "the checker rejects the output")
     elif case.get("existing") is not None:
-        expect(left == [OUTPUT_NAME], f"the case folder holds {left}, expected only {OUTPUT_NAME}")
-        with open(out, "rb") as f:
+        with open(written, "rb") as f:
             expect(f.read() == case["existing"], "the existing output was changed")
-    else:
-        expect(left == [], f"the case folder holds {left}, expected nothing")
     print(f"case {case['name']}: ok")
     return 0
 

@@ -169,7 +169,7 @@ TEST(SelectionCentroid, IsTheMeanInDoubleOfTheSelectedPointsOnly) {
   // The unselected point would pull every mean if it were counted.
   const std::vector<VertexPoint> points = {P(16777216.0f, 0.1f, -1.0f), P(1.0f, 0.2f, 1.0f),
                                            P(1000.0f, 1000.0f, 1000.0f)};
-  const std::vector<bool> selected = {true, true, false};
+  const std::vector<unsigned char> selected = {1, 1, 0};
   double mean[3];
   ASSERT_TRUE(MeanOfSelected(points, selected, mean));
   EXPECT_EQ(mean[0], 8388608.5);
@@ -183,8 +183,8 @@ TEST(SelectionCentroid, IsTheMeanInDoubleOfTheSelectedPointsOnly) {
 TEST(SelectionCentroid, NothingSelectedHasNoCentroid) {
   const std::vector<VertexPoint> points = {P(1, 2, 3)};
   double mean[3] = {7, 7, 7};
-  EXPECT_FALSE(MeanOfSelected(points, std::vector<bool>{false}, mean));
-  EXPECT_FALSE(MeanOfSelected(std::vector<VertexPoint>(), std::vector<bool>(), mean));
+  EXPECT_FALSE(MeanOfSelected(points, std::vector<unsigned char>{0}, mean));
+  EXPECT_FALSE(MeanOfSelected(std::vector<VertexPoint>(), std::vector<unsigned char>(), mean));
   EXPECT_EQ(mean[0], 7.0);
 }
 

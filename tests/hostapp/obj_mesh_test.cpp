@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <math.h>
 #include <string.h>
 
 namespace {
@@ -15,11 +16,7 @@ VertexPoint P(float x, float y, float z) {
   return p;
 }
 
-std::vector<VertexPoint> Positions(const ObjMesh& mesh) {
-  std::vector<VertexPoint> out;
-  for (const ObjVertexLine& v : mesh.vertices) out.push_back(v.position);
-  return out;
-}
+std::vector<VertexPoint> Positions(const ObjMesh& mesh) { return mesh.positions; }
 
 // Line endings of both kinds, a last line without one, tabs, comments,
 // texture and normal lines, a fourth (w) coordinate and trailing comments.
@@ -37,20 +34,60 @@ TEST(ObjMesh, ReadsThePositionsOfVertexLinesOnly) {
   ObjMesh mesh;
   ObjError error;
   ASSERT_TRUE(ParseObj(kFixture, &mesh, &error)) << error.message;
-  ASSERT_EQ(mesh.lines.size(), 8u);
-  ASSERT_EQ(mesh.vertices.size(), 3u);
+  EXPECT_EQ(mesh.text, kFixture);
+  ASSERT_EQ(mesh.positions.size(), 3u);
+  ASSERT_EQ(mesh.lineStarts.size(), 3u);
   const VertexPoint expected[] = {P(1.0f, 2.5f, -3.0f), P(0.1f, -0.0f, 100.0f), P(7, 8, 9)};
   for (size_t i = 0; i < 3; ++i) {
-    EXPECT_EQ(memcmp(&mesh.vertices[i].position, &expected[i], sizeof(VertexPoint)), 0) << i;
+    EXPECT_EQ(memcmp(&mesh.positions[i], &expected[i], sizeof(VertexPoint)), 0) << i;
   }
-  EXPECT_EQ(mesh.vertices[1].line, 5u);
+  // Counted by hand: 17 + 14 bytes before the first v line, 15 + 11 + 9 more
+  // before the second, which starts with its blanks.
+  EXPECT_EQ(mesh.lineStarts[0], 31u);
+  EXPECT_EQ(mesh.lineStarts[1], 66u);
+}
+
+TEST(ObjMesh, AByteOrderMarkBeforeTheFirstVertexIsKept) {
+  const std::string text = "\xEF\xBB\xBFv 1 2 3\nv 4 5 6\n";
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj(text, &mesh, &error)) << error.message;
+  ASSERT_EQ(mesh.positions.size(), 2u);
+  EXPECT_EQ(mesh.positions[0].x, 1.0f);
+  std::vector<VertexPoint> moved = mesh.positions;
+  moved[0].x = 0.5f;
+  EXPECT_EQ(ObjText(mesh, moved), "\xEF\xBB\xBFv 0.5 2 3\nv 4 5 6\n");
+  // Only at the very start is it a mark; elsewhere it is part of a word.
+  ASSERT_TRUE(ParseObj("v 1 2 3\n\xEF\xBB\xBFv 4 5 6\n", &mesh, &error));
+  EXPECT_EQ(mesh.positions.size(), 1u);
+}
+
+TEST(ObjMesh, NumbersReadExactlyWhateverTheirSpelling) {
+  // By hand: 0.1 rounds to 0x1.99999ap-4; 1e-50 lies below the smallest
+  // float and reads as 0; +3. and .5 as written; 16777217 rounds to even.
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj("v 0.1 1e-50 +3.\nv .5 16777217 -1e-45\n", &mesh, &error)) << error.message;
+  ASSERT_EQ(mesh.positions.size(), 2u);
+  const VertexPoint expected[] = {P(0x1.99999ap-4f, 0.0f, 3.0f), P(0.5f, 16777216.0f, -0x1p-149f)};
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(memcmp(&mesh.positions[i], &expected[i], sizeof(VertexPoint)), 0) << i;
+  }
+}
+
+TEST(ObjMesh, FindsTheFirstPositionNoReaderTakesBack) {
+  const float inf = HUGE_VALF;
+  const std::vector<VertexPoint> points = {P(1, 2, 3), P(3e38f, -3e38f, 0), P(0, inf, 0), P(NAN, 0, 0)};
+  EXPECT_EQ(FirstNonFinitePosition(points.data(), 2), 2u);
+  EXPECT_EQ(FirstNonFinitePosition(points.data(), 4), 2u);
+  EXPECT_EQ(FirstNonFinitePosition(points.data() + 3, 1), 0u);
 }
 
 TEST(ObjMesh, WritingUnchangedPositionsGivesTheSameBytes) {
   ObjMesh mesh;
   ObjError error;
   ASSERT_TRUE(ParseObj(kFixture, &mesh, &error));
-  EXPECT_EQ(WriteObj(mesh, Positions(mesh)), std::string(kFixture));
+  EXPECT_EQ(ObjText(mesh, Positions(mesh)), std::string(kFixture));
 }
 
 TEST(ObjMesh, WritingChangesOnlyTheNumbersThatChanged) {
@@ -71,7 +108,7 @@ TEST(ObjMesh, WritingChangesOnlyTheNumbersThatChanged) {
       "  v\t0.1   -0.5\t1e-07 1.0 # weighted\n"
       "f 1/1/1 2/1/1 1/1/1\n"
       "v -7 8 0.1";
-  EXPECT_EQ(WriteObj(mesh, moved), expected);
+  EXPECT_EQ(ObjText(mesh, moved), expected);
 }
 
 TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
@@ -103,7 +140,7 @@ TEST(ObjMesh, LinesThatMerelyStartWithVAreNotVertices) {
   ObjMesh mesh;
   ObjError error;
   ASSERT_TRUE(ParseObj("vt 1 2\nvn 1 2 3\nvp 1\nvertex 1 2 3\n", &mesh, &error));
-  EXPECT_TRUE(mesh.vertices.empty());
+  EXPECT_TRUE(mesh.positions.empty());
 }
 
 TEST(ObjMesh, ShortestTextReadsBackExactly) {
@@ -143,11 +180,11 @@ TEST(VertexSelection, ReadsIndexesRangesAndAll) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.list);
-    std::vector<bool> selected;
+    std::vector<unsigned char> selected;
     std::string error;
     ASSERT_TRUE(ParseVertexSelection(c.list, 6, &selected, &error)) << error;
     std::string got;
-    for (bool b : selected) got += b ? '1' : '0';
+    for (unsigned char b : selected) got += b != 0 ? '1' : '0';
     EXPECT_EQ(got, c.expected);
   }
 }
@@ -157,11 +194,26 @@ TEST(VertexSelection, RejectsMalformedListsAndIndexesOutOfRange) {
                          "99999999999999999999", "1--2"};
   for (const char* list : cases) {
     SCOPED_TRACE(list);
-    std::vector<bool> selected;
+    std::vector<unsigned char> selected;
     std::string error;
     EXPECT_FALSE(ParseVertexSelection(list, 6, &selected, &error));
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(VertexSelection, AListFileSeparatesItsItemsByCommasBlanksOrLines) {
+  const struct {
+    const char* file;
+    const char* list;
+  } cases[] = {
+      {"1,4,7-12", "1,4,7-12"},
+      {"1\n4\r\n7-12\n", "1,4,7-12"},
+      {"  1 \t 4,\n\n7-12 ", "1,4,7-12"},
+      {"all\n", "all"},
+      {"", ""},
+      {"1-\n2", "1-,2"},  // a broken range stays broken
+  };
+  for (const auto& c : cases) EXPECT_EQ(SelectionListFromFile(c.file), c.list) << c.file;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "standin/standin_client.h"
 #include "tests/command/fixed_values.h"
 #include "tests/soak/process_resources.h"
+#include "tests/support/give_up.h"
 #include "tests/support/standin_documents.h"
 #include "tests/support/vertex_bits.h"
 #include "tests/win/support/module_paths.h"
@@ -34,13 +35,11 @@ constexpr int kAllCommands = kWarmUpCommands + kSoakCommands;
 constexpr int kDialogCommands = kAllCommands / 2;
 static_assert(std::size(kPointsAfterDialog) == kDialogCommands, "one expected object per dialog");
 
-// Each window shows within milliseconds; these only keep a stuck command
-// from stopping the run.
-constexpr DWORD kShowTimeoutMs = 5000;
-constexpr DWORD kEndTimeoutMs = 5000;
-// Beyond this the run is stuck somewhere no command explains; ctest must not
-// wait for it.
-constexpr DWORD kProcessTimeoutMs = 120000;
+// Each window shows within milliseconds; a command whose window has not
+// shown, or that has not ended after its answer, for kStuckStepMs is
+// stuck, a fault that ends the run. Past that, the whole run gives up once
+// no command has ended for kNoProgressLimitMs: stuck somewhere no command
+// explains, however slow or fast the machine runs the thousand.
 constexpr size_t kFaultsKept = 10;
 
 const RECT kMainWindowRect = {120, 80, 760, 560};
@@ -96,14 +95,6 @@ bool SamePoints(const std::vector<VertexPoint>& a, const std::vector<VertexPoint
   return true;
 }
 
-DWORD WINAPI ProcessWatchdog(void*) {
-  Sleep(kProcessTimeoutMs);
-  fprintf(stderr, "soak: still running after %lu ms, giving up\n", static_cast<unsigned long>(kProcessTimeoutMs));
-  fflush(stderr);
-  TerminateProcess(GetCurrentProcess(), 3);
-  return 0;
-}
-
 double Milliseconds(LONGLONG ticks) {
   LARGE_INTEGER frequency;
   QueryPerformanceFrequency(&frequency);
@@ -115,13 +106,17 @@ class Soak {
   explicit Soak(SoakRun* run) : run_(run) {}
 
   void Run() {
-    CloseHandle(CreateThread(nullptr, 0, ProcessWatchdog, nullptr, 0, nullptr));
+    if (!StartProgressWatchdog("soak", "no command has ended")) {
+      Fault(-1, "cannot start the watchdog");
+      return;
+    }
     if (!Start()) return;
     run_->started = true;
     LARGE_INTEGER soakStart = {};
     for (int command = 0; command < kAllCommands; ++command) {
       const bool ok = IsWarningCommand(command) ? Warning(command) : Dialog(command);
       if (!ok) break;
+      NoteProgress();
       ++run_->commandsRun;
       if (command >= kWarmUpCommands) {
         const CommandTimes& t = host_.times;
@@ -201,12 +196,12 @@ class Soak {
       Fault(command, "the host thread did not take the command");
       return nullptr;
     }
-    HWND shown = WaitForShownWindow(&host_, kShowTimeoutMs);
+    HWND shown = WaitForShownWindow(&host_, kStuckStepMs);
     if (shown == nullptr) {
       if (WaitForCommandEnd(&host_, 0)) {
         Fault(command, "returned " + std::to_string(host_.result) + " without showing a window");
       } else {
-        Fault(command, "showed nothing within the time");
+        Fault(command, "showed nothing for " + std::to_string(kStuckStepMs) + " ms");
         Abandon();
       }
       return nullptr;
@@ -217,7 +212,7 @@ class Soak {
 
   // False when the command did not end: the run cannot go on.
   bool End(int command) {
-    if (WaitForCommandEnd(&host_, kEndTimeoutMs)) return true;
+    if (WaitForCommandEnd(&host_, kStuckStepMs)) return true;
     Fault(command, "did not end after its window was answered");
     Abandon();
     return false;
@@ -225,7 +220,7 @@ class Soak {
 
   void Abandon() {
     CancelShownWindows(&host_);
-    WaitForCommandEnd(&host_, kEndTimeoutMs);
+    WaitForCommandEnd(&host_, kStuckStepMs);
   }
 
   // Expected: the warning box, owned by the main window, with string 103's
@@ -276,7 +271,7 @@ class Soak {
       for (int i = 0; i < presses; ++i) posted = PostKeyPress(edit, answer.steps > 0 ? VK_UP : VK_DOWN) && posted;
     }
     if (!posted) Fault(command, "the input could not be posted");
-    if (!SyncWithHostThread(&host_, kShowTimeoutMs)) Fault(command, "the typed input was not handled in time");
+    if (!SyncWithHostThread(&host_, kStuckStepMs)) Fault(command, "the typed input was not handled");
     for (int axis = 0; axis < 3; ++axis) {
       const std::string text = TextOf(dialog, kEditIds[axis]);
       if (text != answer.shown[axis]) {

@@ -1,20 +1,34 @@
 #include "tests/support/give_up.h"
 
+#include <gtest/gtest.h>
+
 #include <stdio.h>
 
 namespace {
 
 void (*g_cleanup)() = nullptr;
+volatile LONG g_lastProgressTick = 0;
+const DWORD kWatchIntervalMs = 1000;
+
+class TestCaseProgress : public ::testing::EmptyTestEventListener {
+  void OnTestStart(const ::testing::TestInfo&) override { NoteProgress(); }
+  void OnTestEnd(const ::testing::TestInfo&) override { NoteProgress(); }
+};
 
 struct Watchdog {
   const char* who;
-  DWORD timeoutMs;
+  const char* stalled;
 };
 
-DWORD WINAPI WatchProcess(void* parameter) {
+DWORD WINAPI WatchProgress(void* parameter) {
   const Watchdog* w = static_cast<const Watchdog*>(parameter);
-  Sleep(w->timeoutMs);
-  GiveUp(std::string(w->who) + ": still running after " + std::to_string(w->timeoutMs) + " ms, giving up");
+  for (;;) {
+    Sleep(kWatchIntervalMs);
+    const DWORD quiet = GetTickCount() - static_cast<DWORD>(InterlockedCompareExchange(&g_lastProgressTick, 0, 0));
+    if (quiet >= kNoProgressLimitMs) {
+      GiveUp(std::string(w->who) + ": " + w->stalled + " for " + std::to_string(quiet) + " ms, giving up");
+    }
+  }
 }
 
 }  // namespace
@@ -29,9 +43,13 @@ void GiveUp(const std::string& line) {
 
 void SetGiveUpCleanup(void (*cleanup)()) { g_cleanup = cleanup; }
 
-bool StartProcessWatchdog(const char* who, DWORD timeoutMs) {
-  Watchdog* w = new Watchdog{who, timeoutMs};  // lives as long as the process
-  HANDLE thread = CreateThread(nullptr, 0, WatchProcess, w, 0, nullptr);
+void NoteProgress() { InterlockedExchange(&g_lastProgressTick, static_cast<LONG>(GetTickCount())); }
+
+bool StartProgressWatchdog(const char* who, const char* stalled) {
+  NoteProgress();
+  ::testing::UnitTest::GetInstance()->listeners().Append(new TestCaseProgress);  // owned by the listeners
+  Watchdog* w = new Watchdog{who, stalled};  // lives as long as the process
+  HANDLE thread = CreateThread(nullptr, 0, WatchProgress, w, 0, nullptr);
   if (thread == nullptr) return false;
   CloseHandle(thread);
   return true;

@@ -22,6 +22,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from expected_move import f32  # noqa: E402
 
 
+# As the file's first bytes read in latin-1.
+BYTE_ORDER_MARK = "\xef\xbb\xbf"
+
+
 def bits(x):
     return struct.pack("<f", x)
 
@@ -101,6 +105,14 @@ def main():
     if len(before) != len(after):
         print(f"line count changed: {len(before)} -> {len(after)}")
         return 1
+    # A UTF-8 byte order mark before the first line must stay; the line
+    # after it is read as any other.
+    if before and before[0].startswith(BYTE_ORDER_MARK):
+        if not after[0].startswith(BYTE_ORDER_MARK):
+            print("the byte order mark is gone")
+            return 1
+        before[0] = before[0][len(BYTE_ORDER_MARK):]
+        after[0] = after[0][len(BYTE_ORDER_MARK):]
 
     points, tokens_before = [], []
     for line in before:

@@ -376,6 +376,127 @@ TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
 }
 
 // ---------------------------------------------------------------------------
+// MoveObjectToTarget: moves that would leave the float range
+//
+// A move goes ahead only when no coordinate that is finite before it would
+// be infinite or NaN after it; otherwise it writes nothing and returns 0.
+// The cases and their outcomes come from tests/tools/expected_refusals.py.
+
+const float kLargest = 0x1.fffffep127f;
+const float kInf = INFINITY;
+
+struct RangeCase {
+  const char* what;
+  std::vector<VertexPoint> points;
+  std::vector<int> selected;
+  MoveRequest request;
+  std::vector<VertexPoint> moved;  // empty: refused
+};
+
+std::vector<VertexPoint> Repeated(size_t n, VertexPoint p, std::vector<VertexPoint> tail) {
+  std::vector<VertexPoint> points(n, p);
+  points.insert(points.end(), tail.begin(), tail.end());
+  return points;
+}
+
+std::vector<RangeCase> RangeCases() {
+  const VertexPoint origin = Point(0.0f, 0.0f, 0.0f);
+  const VertexPoint high = Point(0x1.c363ccp127f, 1.0f, 2.0f);  // 3e38
+  const VertexPoint largest = Point(kLargest, 1.0f, 2.0f);
+  const float hundredth = 0x1.2ced32p126f;                       // 1e38
+  return {
+      {"a finite target passes the float range at one vertex",
+       {origin, high}, {0}, Request(hundredth, 0, 0, true, true, true), {}},
+      {"the same below the range, on y",
+       {origin, Point(1.0f, -0x1.c363ccp127f, 2.0f)}, {0}, Request(0, -hundredth, 0, true, true, true), {}},
+      {"that sum on an axis that stays",
+       {origin, high}, {0}, Request(hundredth, 5.0f, -6.0f, false, true, true),
+       {Point(0.0f, 5.0f, -6.0f), Point(0x1.c363ccp127f, 6.0f, -4.0f)}},
+      {"the largest sum that still rounds to a float",
+       {origin, largest}, {0}, Request(0x1.fffffep102f, 0, 0, true, true, true),
+       {Point(0x1.fffffep102f, 0.0f, 0.0f), largest}},
+      {"the smallest sum that rounds past it",
+       {origin, largest}, {0}, Request(0x1p103f, 0, 0, true, true, true), {}},
+      {"three selected at the largest float: the centroid stays finite",
+       Repeated(3, largest, {origin}), {0, 1, 2}, Request(0, 0, 0, true, true, true),
+       {origin, origin, origin, Point(-kLargest, -1.0f, -2.0f)}},
+      {"ten selected at the largest float: the centroid's sum passes the range",
+       Repeated(10, largest, {origin}), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, Request(0, 0, 0, true, true, true), {}},
+      {"an unselected vertex at infinity",
+       {Point(1, 2, 3), Point(kInf, -kInf, 4), Point(5, 6, 7)}, {0}, Request(0, 0, 0, true, true, true),
+       {Point(0, 0, 0), Point(kInf, -kInf, 1), Point(4, 4, 4)}},
+      {"a selected vertex at infinity",
+       {Point(1, 2, 3), Point(kInf, 5, 6), Point(7, 8, 9)}, {0, 1}, Request(0, 0, 0, true, true, true), {}},
+      {"a selected infinity on an axis that stays",
+       {Point(1, 2, 3), Point(kInf, 5, 6), Point(7, 8, 9)}, {0, 1}, Request(0, 0, 0, false, true, true),
+       {Point(1.0f, -1.5f, -1.5f), Point(kInf, 1.5f, 1.5f), Point(7.0f, 4.5f, 4.5f)}},
+      {"an axis without a finite coordinate",
+       {Point(kInf, 1, 2), Point(-kInf, 3, 4)}, {0, 1}, Request(0, 10, 20, true, true, true),
+       {Point(NAN, 9.0f, 19.0f), Point(NAN, 11.0f, 21.0f)}},
+      {"an infinite target",
+       {Point(1, 2, 3), Point(4, 5, 6)}, {0}, Request(kInf, 0, 0, true, true, true), {}},
+      {"an infinite target below, on z",
+       {Point(1, 2, 3), Point(4, 5, 6)}, {0}, Request(0, 0, -kInf, true, true, true), {}},
+  };
+}
+
+// Bit for bit, but a NaN only as a NaN: its payload is the processor's.
+bool SameCoordinates(const VertexPoint& got, const VertexPoint& expected) {
+  const float g[3] = {got.x, got.y, got.z};
+  const float e[3] = {expected.x, expected.y, expected.z};
+  for (int axis = 0; axis < 3; ++axis) {
+    if (isnan(e[axis]) ? !isnan(g[axis]) : Bits(g[axis]) != Bits(e[axis])) return false;
+  }
+  return true;
+}
+
+TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
+  for (const RangeCase& c : RangeCases()) {
+    SCOPED_TRACE(c.what);
+    host_.document.objects.clear();
+    host_.log.clear();
+    AddObject(c.points, c.selected);
+    const int result = MoveObjectToTarget(document_, c.request);
+    if (c.moved.empty()) {
+      EXPECT_EQ(result, 0);
+      EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+      const std::vector<VertexPoint>& kept = host_.document.objects[0].points;
+      for (size_t i = 0; i < c.points.size(); ++i) EXPECT_TRUE(SameBits(kept[i], c.points[i])) << "vertex " << i;
+      continue;
+    }
+    EXPECT_EQ(result, 1);
+    const std::vector<VertexPoint> written = Written();
+    ASSERT_EQ(written.size(), c.moved.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+      EXPECT_TRUE(SameCoordinates(written[i], c.moved[i]))
+          << "vertex " << i << ": got " << Hex(written[i].x) << ", " << Hex(written[i].y) << ", "
+          << Hex(written[i].z);
+    }
+    ExpectWrittenInIndexOrder(c.moved.size());
+  }
+}
+
+// A refused move asks what a move asks and then stops: the one vertex that
+// would overflow can lie anywhere in a large object, in any block of the
+// passes, and still no vertex is written.
+TEST_F(MoveCoreTest, OneOverflowingVertexAnywhereInALargeObjectStopsTheWholeMove) {
+  const int count = 1300;
+  const int places[] = {0, 7, 511, 512, 1298, 1299};
+  for (int at : places) {
+    SCOPED_TRACE(at);
+    host_.document.objects.clear();
+    host_.log.clear();
+    std::vector<VertexPoint> points(count, Point(1.0f, 2.0f, 3.0f));
+    points[static_cast<size_t>(at)] = Point(1.0f, 2.0f, -0x1.c363ccp127f);  // -3e38
+    AddObject(points, {100, 900});
+    EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, -0x1.2ced32p126f, true, true, true)), 0);
+    EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
+    EXPECT_EQ(CountCalls(host_, HostCall::IsSelectVertex), 2 * count);
+    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
 // MoveObjectToTarget: the host calls it makes
 
 TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {

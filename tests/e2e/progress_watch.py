@@ -1,0 +1,93 @@
+"""Waits for a program for as long as it shows signs of life.
+
+A run is stuck, not slow, when the processes of its session have neither
+used CPU time nor written a byte to their stdout or stderr for
+QUIET_LIMIT_S: a busy machine makes a run take longer, never stop using the
+processor altogether. So a run may take any time, and a hung one is still
+ended, a minute after it stopped.
+"""
+import os
+import selectors
+import signal
+import subprocess
+import time
+
+QUIET_LIMIT_S = 60
+POLL_S = 0.2
+
+
+class Stuck(Exception):
+    pass
+
+
+def start(command, **popen_args):
+    """Starts `command` in a session of its own, stdout and stderr piped."""
+    return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            start_new_session=True, **popen_args)
+
+
+def session_cpu_ticks(session):
+    """The CPU time of every process in `session`, with its waited-for
+    children's, in clock ticks."""
+    total = 0
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        # After "pid (name)": state, ppid, pgrp, session, ... utime is the
+        # 14th field of the line, and stime, cutime, cstime follow it.
+        fields = stat[stat.rindex(")") + 2:].split()
+        if int(fields[3]) == session:
+            total += sum(int(x) for x in fields[11:15])
+    return total
+
+
+def kill_session(process):
+    if process.poll() is None:
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        process.wait()
+
+
+def wait_watched(process, what):
+    """(stdout, stderr) as bytes once `process` has ended and closed both;
+    its session is killed and Stuck raised when it shows no sign of life
+    for QUIET_LIMIT_S."""
+    chunks = {process.stdout: [], process.stderr: []}
+    selector = selectors.DefaultSelector()
+    for stream in chunks:
+        selector.register(stream, selectors.EVENT_READ)
+    ticks = session_cpu_ticks(process.pid)
+    last_sign = time.monotonic()
+    try:
+        while selector.get_map() or process.poll() is None:
+            if selector.get_map():
+                ready = selector.select(POLL_S)
+            else:
+                ready = []
+                time.sleep(POLL_S)
+            for key, _ in ready:
+                data = os.read(key.fd, 65536)
+                if data:
+                    chunks[key.fileobj].append(data)
+                    last_sign = time.monotonic()
+                else:
+                    selector.unregister(key.fileobj)
+            now_ticks = session_cpu_ticks(process.pid)
+            if now_ticks != ticks:
+                ticks = now_ticks
+                last_sign = time.monotonic()
+            if time.monotonic() - last_sign >= QUIET_LIMIT_S:
+                kill_session(process)
+                raise Stuck(f"{what} has shown no sign of life (no output, no CPU time) for {QUIET_LIMIT_S} s")
+    finally:
+        selector.close()
+        process.stdout.close()
+        process.stderr.close()
+    return b"".join(chunks[process.stdout]), b"".join(chunks[process.stderr])

@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The demo and the end-to-end cases from a checkout whose path holds
+Japanese characters and a space.
+
+  run_from_unicode_checkout.py --source DIR --work DIR
+
+Copies the source tree (without its build folders) to DIR/チェックアウト 先/,
+runs tools/demo there, which builds the 32-bit Windows preset inside that
+copy and moves the sample house, and then runs that build's e2e cases. The
+default plug-in path built into the host, the host's own file name given to
+MQInit, and every path the cases pass then hold those characters.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+
+CHECKOUT_NAME = "チェックアウト 先"
+# Top-level entries of a working tree that are no source.
+NOT_SOURCE = {".git", "build", "dist"}
+DEMO_OK = "ok: 26 vertices, 8 selected, 90 lines"
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--work", required=True)
+    options = ap.parse_args()
+    checkout = os.path.join(os.path.abspath(options.work), CHECKOUT_NAME)
+    shutil.rmtree(checkout, ignore_errors=True)
+    os.makedirs(checkout)
+    source = os.path.abspath(options.source)
+    for entry in os.listdir(source):
+        if entry in NOT_SOURCE:
+            continue
+        path = os.path.join(source, entry)
+        if os.path.isdir(path):
+            shutil.copytree(path, os.path.join(checkout, entry), symlinks=True)
+        else:
+            shutil.copy2(path, checkout)
+
+    demo = subprocess.run([os.path.join(checkout, "tools", "demo")], cwd=checkout,
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+    text = demo.stdout.decode("utf-8", "replace")
+    sys.stdout.write(text)
+    if demo.returncode != 0 or DEMO_OK not in text:
+        print(f"FAILED: tools/demo in {checkout} exited {demo.returncode}", file=sys.stderr)
+        return 1
+    plugin_line = "plug-in    Z:" + os.path.join(checkout, "build", "win32", "plugin", "tarvolin.dll").replace("/", "\\")
+    if plugin_line not in text:
+        print(f"FAILED: the demo does not load the plug-in of its own build ({plugin_line!r})", file=sys.stderr)
+        return 1
+
+    cases = subprocess.run(["ctest", "--test-dir", os.path.join(checkout, "build", "win32"),
+                            "-R", "^e2e_", "-E", "from_a_checkout", "-j4", "--output-on-failure"],
+                           cwd=checkout)
+    if cases.returncode != 0:
+        print(f"FAILED: e2e cases in {checkout}", file=sys.stderr)
+        return 1
+    shutil.rmtree(checkout, ignore_errors=True)
+    print("from a checkout with Japanese characters and a space: ok")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
