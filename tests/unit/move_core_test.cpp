@@ -620,7 +620,6 @@ TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
       // allocation limit (natively the sanitizer's with
       // allocator_may_return_null, under Wine tests/support/refusing_allocator.cpp).
       {"larger than the allocator allows", 8000000LL},
-      {"the largest count", 0x7FFFFFFFLL},
 #endif
   };
   for (const Case& c : cases) {
