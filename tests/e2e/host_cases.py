@@ -128,11 +128,13 @@ CASES = [
          input=HOUSE, existing=b"kept\n", mode=0o444,
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
          exit=2, stderr=r"tarvolin-host: cannot write .*out\.obj: it is read-only"),
+    # The plug-in itself refuses a move that would leave a finite coordinate
+    # infinite, so the output stays as it was; the host application's own
+    # guard against writing such a number is tested in obj_mesh_test.
     dict(name="result_beyond_float_range_is_not_written",
          files={"far.obj": FAR_VERTICES}, input="{work}/far.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "1e38,0,0", "--axes", "x"],
-         exit=2, stderr=r"tarvolin-host: the move puts vertex 2 beyond the range of a float coordinate, "
-                        r"which an OBJ file cannot hold; .*out\.obj not written"),
+         exit=1, stdout=["MQModifyObject returned 0: nothing moved"]),
     dict(name="selection_from_a_file",
          files={"chimney.txt": b"11\n12-14, 15\r\n16-18\n"},
          cwd="{source}", input="samples/house.obj",

@@ -41,6 +41,7 @@ static_assert(std::size(kPointsAfterDialog) == kDialogCommands, "one expected ob
 // no command has ended for kNoProgressLimitMs: stuck somewhere no command
 // explains, however slow or fast the machine runs the thousand.
 constexpr size_t kFaultsKept = 10;
+constexpr int kSampleEvery = 100;
 
 const RECT kMainWindowRect = {120, 80, 760, 560};
 
@@ -55,6 +56,11 @@ constexpr long kObjectTolerance = 3;
 // the cache grows by up to 13 of them in the first commands (hence the long
 // warm-up) and then holds; a late step of 2 was seen once in 4,000 commands.
 // Five fit; a leak of one device context in every 60 commands exceeds it.
+// At a load of 15 to 20 the cache was seen still filling up to command 500
+// (+21 to +33 objects, in steps of 3: a device context with its region
+// and bitmap; then not one more): then the second
+// half of the thousand alone is judged, with half the tolerance, which a
+// leak of one device context in every 60 commands exceeds just the same.
 constexpr long kDeviceContextTolerance = 15;
 // The same for the heaps, whose blocks the platform may also keep in caches
 // of its own: a leak of one block in every 125 commands exceeds the block
@@ -72,7 +78,10 @@ struct SoakRun {
   std::vector<std::string> faults;  // the first kFaultsKept
   int faultCount = 0;
   ProcessResources afterWarmUp = {};
+  ProcessResources halfway = {};  // after the first half of the thousand
   ProcessResources afterAll = {};
+  // The device context objects after every kSampleEvery commands, for reading.
+  std::vector<long> deviceContextSamples;
   double soakSeconds = 0;
   double slowestCommandMs = 0;
   // After the warm-up, summed over each kind of command: from the call to
@@ -112,6 +121,8 @@ class Soak {
     }
     if (!Start()) return;
     run_->started = true;
+    // Allocated now, so that the samples add nothing to the heaps measured.
+    run_->deviceContextSamples.reserve(kAllCommands / kSampleEvery);
     LARGE_INTEGER soakStart = {};
     for (int command = 0; command < kAllCommands; ++command) {
       const bool ok = IsWarningCommand(command) ? Warning(command) : Dialog(command);
@@ -129,6 +140,10 @@ class Soak {
       if (command + 1 == kWarmUpCommands) {
         run_->afterWarmUp = MeasureProcessResources();
         QueryPerformanceCounter(&soakStart);
+      }
+      if (command + 1 == kWarmUpCommands + kSoakCommands / 2) run_->halfway = MeasureProcessResources();
+      if ((command + 1) % kSampleEvery == 0) {
+        run_->deviceContextSamples.push_back(MeasureProcessResources().gdiDeviceContextObjects);
       }
     }
     if (run_->commandsRun == kAllCommands) {
@@ -423,7 +438,23 @@ TEST_F(SoakTest, GdiObjectsDoNotGrow) {
     EXPECT_LE(b.gdiOtherObjects - a.gdiOtherObjects, kObjectTolerance);
     Report("GDI device contexts, regions, bitmaps in it", a.gdiDeviceContextObjects, b.gdiDeviceContextObjects, "",
            kDeviceContextTolerance);
-    EXPECT_LE(b.gdiDeviceContextObjects - a.gdiDeviceContextObjects, kDeviceContextTolerance);
+    std::string samples;
+    for (long count : run_->deviceContextSamples) samples += " " + std::to_string(count);
+    printf("soak: the same after every %d commands:%s\n", kSampleEvery, samples.c_str());
+    // Under load Wine's cache of device contexts can still be filling after
+    // the warm-up; then the second half of the thousand, with the cache full,
+    // is judged at the same rate (a leak grows as much in either half).
+    const long whole = b.gdiDeviceContextObjects - a.gdiDeviceContextObjects;
+    const long secondHalf = b.gdiDeviceContextObjects - run_->halfway.gdiDeviceContextObjects;
+    if (whole > kDeviceContextTolerance) {
+      printf("soak: %-48s after %4d: %10ld  after %4d: %10ld  growth %+ld (allowed %ld)\n",
+             "  of which in the second half", kWarmUpCommands + kSoakCommands / 2,
+             run_->halfway.gdiDeviceContextObjects, kAllCommands, b.gdiDeviceContextObjects, secondHalf,
+             kDeviceContextTolerance / 2);
+      EXPECT_LE(secondHalf, kDeviceContextTolerance / 2)
+          << "grew by " << whole << " over the thousand, " << secondHalf << " of it in the second half";
+    }
+    fflush(stdout);
   }
   if (a.guiResourcesAnswered) {
     Report("GDI objects by GetGuiResources", a.reportedGdiObjects, b.reportedGdiObjects, "", kDeviceContextTolerance);

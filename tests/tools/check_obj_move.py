@@ -12,6 +12,7 @@ and a coordinate whose value did not change must keep its text.
 Exits 0 when the file is right, 1 with the first difference otherwise.
 """
 import argparse
+import math
 import os
 import re
 import struct
@@ -39,8 +40,43 @@ def vertex_tokens(line):
     return tokens[1:4]
 
 
+def _f32_bits(x):
+    return struct.unpack("<I", struct.pack("<f", x))[0]
+
+
+def _f32_from_bits(b):
+    return struct.unpack("<f", struct.pack("<I", b))[0]
+
+
+def nearest_f32(d, exact):
+    """The binary32 nearest to a value whose correctly rounded double is d.
+
+    Rounding d to float gives the same float as rounding the exact value,
+    unless d is a tie between two floats: a tie is a double, so the exact
+    value cannot lie beyond it and round elsewhere without d being that tie.
+    Only then is the exact value (exact(), a Fraction) rounded itself. Fast
+    enough for files of millions of vertices.
+    """
+    if not math.isfinite(d):
+        return f32(exact())
+    f = struct.unpack("<f", struct.pack("<f", d))[0]
+    if f == d:
+        return f
+    # The float on d's other side: d lies strictly between f and it.
+    b = _f32_bits(f)
+    g = _f32_from_bits(b + 1 if abs(d) > abs(f) else b - 1)
+    if (f + g) / 2 == d:
+        return f32(exact())
+    return f
+
+
+def to_f32(d):
+    """An exactly known double rounded to binary32 (ties to even)."""
+    return struct.unpack("<f", struct.pack("<f", d))[0]
+
+
 def read_float(text):
-    return f32(Fraction(text))
+    return nearest_f32(float(text), lambda: Fraction(text))
 
 
 def parse_selection(listed, count):
@@ -72,19 +108,20 @@ def expected_positions(points, selected, target, axes):
     n = len(selected)
     w = f32(Fraction(1, n))
     c = [0.0, 0.0, 0.0]
-    chosen = set(selected)
-    for i in range(len(points)):
-        if i in chosen:
-            for a in range(3):
-                c[a] = f32(Fraction(c[a]) + Fraction(f32(Fraction(w) * Fraction(points[i][a]))))
+    for i in sorted(set(selected)):
+        for a in range(3):
+            # A product of two floats is exact in double; the sum is rounded
+            # to double first, which nearest_f32 allows for.
+            term = to_f32(w * points[i][a])
+            c[a] = nearest_f32(c[a] + term, lambda: Fraction(c[a]) + Fraction(term))
     out = []
     for p in points:
         q = list(p)
         for a in range(3):
             if axes[a]:
-                # (q + target) in double, then - centroid in double, then to float.
-                s = float(Fraction(p[a]) + Fraction(target[a]))
-                q[a] = f32(Fraction(float(Fraction(s) - Fraction(c[a]))))
+                # (q + target) in double, then - centroid in double, then to
+                # float: Python's float operations round each exactly so.
+                q[a] = to_f32((p[a] + target[a]) - c[a])
         out.append(q)
     return out
 
