@@ -49,6 +49,31 @@ std::string ReasonFor(DWORD error) {
   return "Windows error " + std::to_string(error);
 }
 
+// What a name in a Linux folder holds at most; beyond it, Wine reports the
+// file as missing.
+const size_t kLongestNameBytes = 255;
+
+bool HasOverlongPart(const std::string& path) {
+  size_t start = 0;
+  for (size_t i = 0; i <= path.size(); ++i) {
+    if (i == path.size() || path[i] == '\\' || path[i] == '/') {
+      if (i - start > kLongestNameBytes) return true;
+      start = i + 1;
+    }
+  }
+  return false;
+}
+
+// The reason for a failure on `path`: a missing file whose name is too long
+// to exist is told as such.
+std::string ReasonFor(DWORD error, const std::string& path) {
+  if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && HasOverlongPart(path)) {
+    return "a part of the name is longer than the " + std::to_string(kLongestNameBytes) +
+           " bytes a file name holds";
+  }
+  return ReasonFor(error);
+}
+
 // The folder of a path, for the temporary file beside it.
 std::wstring FolderOf(const std::wstring& path) {
   const size_t slash = path.find_last_of(L"\\/");
@@ -203,7 +228,7 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* rea
   HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
-    *reason = ReasonFor(GetLastError());
+    *reason = ReasonFor(GetLastError(), path);
     return false;
   }
   LARGE_INTEGER size;
@@ -263,7 +288,8 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
   HANDLE temporary = CreateTemporaryBeside(target, &temporaryName, &error);
   if (temporary == INVALID_HANDLE_VALUE) {
     if (existing != INVALID_HANDLE_VALUE) CloseHandle(existing);
-    *reason = error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY
+    *reason = HasOverlongPart(path) ? ReasonFor(error, path)
+              : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY
                   ? "its folder does not exist"
                   : "its folder cannot be written (" + ReasonFor(error) + ")";
     return false;
@@ -283,7 +309,7 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
 
   if (existing == INVALID_HANDLE_VALUE) {
     ok = Renamed(temporary, temporaryName, target, &error);
-    if (!ok) *reason = ReasonFor(error);
+    if (!ok) *reason = ReasonFor(error, path);
     return ok;
   }
 

@@ -25,7 +25,10 @@ Per case:
             (a build of the host lacking one host function, run through
             tools/wine-run)
   cwd       the folder the host runs in (default {work})
-  press     interactive run: press this button of the dialog (1 OK, 2 Cancel)
+  press     interactive run: press this button of the dialog (1 OK, 2 Cancel,
+            0 none)
+  interrupt with press 0: once the dialog is up, Ctrl-C (SIGINT) to the
+            Windows program
   files     {name: bytes}: files made in {work} before the run, which must
             be there, unchanged, afterwards
   output    the name of {out} in {work} (default out.obj)
@@ -108,6 +111,10 @@ CASES = [
          files={"家の 模型.obj": TWO_VERTICES}, input="家の 模型.obj", output="移動後 の家.obj",
          args=["-o", "移動後 の家.obj", "--select", "2", "--target", "0,0,0", "--axes", "yz"],
          exit=0, check=("2", "0,0,0", "yz"), stdout=["wrote      移動後 の家.obj"]),
+    dict(name="output_is_the_input_itself",
+         files={"self.obj": TWO_VERTICES}, input="{work}/self.obj", output="self.obj",
+         args=["-o", "{out}", "--select", "1", "--target", "-1,-1,-1"],
+         exit=0, check=("1", "-1,-1,-1", "xyz")),
     dict(name="byte_order_mark_is_read_and_kept",
          files={"bom.obj": b"\xef\xbb\xbf" + TWO_VERTICES}, input="{work}/bom.obj",
          args=["-o", "{out}", "--select", "all", "--target", "0,0,0"],
@@ -135,6 +142,16 @@ CASES = [
          files={"far.obj": FAR_VERTICES}, input="{work}/far.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "1e38,0,0", "--axes", "x"],
          exit=1, stdout=["MQModifyObject returned 0: nothing moved"]),
+    dict(name="input_name_windows_cannot_take",
+         files={"a?b.obj": TWO_VERTICES}, input="{work}/a?b.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read .*a\?b\.obj: Windows does not take this name "
+                        r"\(a character such as : \* \? \" < > \| in it\)"),
+    dict(name="output_name_longer_than_a_file_name_holds",
+         input=HOUSE, output="n" * 300 + ".obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot write .*n\.obj: a part of the name is longer than the 255 "
+                        r"bytes a file name holds"),
     dict(name="selection_from_a_file",
          files={"chimney.txt": b"11\n12-14, 15\r\n16-18\n"},
          cwd="{source}", input="samples/house.obj",
@@ -165,6 +182,10 @@ CASES = [
     dict(name="interactive_ok_with_the_defaults_moves_to_the_origin",
          input=HOUSE, args=["-o", "{out}", "--select", "19-22"], press=1,
          exit=0, check=("19-22", "0,0,0", "xyz"), stdout=["dialog     answered with OK"]),
+
+    dict(name="interactive_ctrl_c_ends_the_run_and_writes_nothing",
+         input=HOUSE, existing=b"kept\n", args=["-o", "{out}", "--select", "1-4"], press=0, interrupt=True,
+         exit=130, stderr=r"tarvolin-host: interrupted"),
 
     # --- bad input: exit 2, nothing written -------------------------------
     dict(name="missing_input_file",

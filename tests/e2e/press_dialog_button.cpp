@@ -1,6 +1,7 @@
 // press_dialog_button ID: the person at the display, for the interactive
 // runs of tarvolin-host. Waits for the plug-in's move request dialog over the
-// host's main window, then presses the button ID (1: OK, 2: Cancel) and
+// host's main window, then presses the button ID (1: OK, 2: Cancel; 0
+// presses nothing and only tells that the dialog is up) and
 // leaves everything else as the dialog opened with. Exits 0 once pressed, 1
 // when the host is stuck on the way (no main window for kStuckStepMs, or
 // then no dialog for as long again), 2 on a bad command line.
@@ -9,6 +10,7 @@
 // tarvolin-host on the display meanwhile.
 
 #include "res/resource_ids.h"
+#include "standin/dialog_input.h"
 #include "standin/stuck_step.h"
 
 #include <stdio.h>
@@ -21,6 +23,13 @@ namespace {
 const DWORD kPollMs = 50;
 const char kHostTitle[] = "tarvolin-host";
 
+[[noreturn]] void Unanswered(HWND, UINT) {
+  fprintf(stderr, "press_dialog_button: the dialog does not answer\n");
+  exit(1);
+}
+
+// The host's windows belong to another process: every top-level window of
+// the display is looked at, not one thread's.
 BOOL CALLBACK FindHostWindow(HWND window, LPARAM found) {
   char title[32] = "";
   GetWindowTextA(window, title, sizeof title);
@@ -32,13 +41,11 @@ BOOL CALLBACK FindHostWindow(HWND window, LPARAM found) {
 }
 
 BOOL CALLBACK FindMoveDialog(HWND window, LPARAM found) {
-  char className[16] = "";
   char ownerTitle[32] = "";
-  GetClassNameA(window, className, sizeof className);
   HWND owner = GetWindow(window, GW_OWNER);
   if (owner != nullptr) GetWindowTextA(owner, ownerTitle, sizeof ownerTitle);
-  if (strcmp(className, "#32770") == 0 && IsWindowVisible(window) && strcmp(ownerTitle, kHostTitle) == 0 &&
-      GetDlgItem(window, IDC_X_EDIT) != nullptr) {
+  if (IsDialogClass(window) && IsWindowVisible(window) && strcmp(ownerTitle, kHostTitle) == 0 &&
+      Control(window, IDC_X_EDIT) != nullptr) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;
   }
@@ -49,10 +56,11 @@ BOOL CALLBACK FindMoveDialog(HWND window, LPARAM found) {
 
 int main(int argc, char** argv) {
   const int button = argc == 2 ? atoi(argv[1]) : 0;
-  if (button != IDC_MOVE_OK && button != IDC_MOVE_CANCEL) {
-    fprintf(stderr, "usage: press_dialog_button 1|2\n");
+  if (button != IDC_MOVE_OK && button != IDC_MOVE_CANCEL && !(argc == 2 && strcmp(argv[1], "0") == 0)) {
+    fprintf(stderr, "usage: press_dialog_button 0|1|2\n");
     return 2;
   }
+  SetUnansweredMessageHandler(Unanswered);
   // The host starts under Wine meanwhile, however long that takes on this
   // machine: the clock restarts once its main window is there.
   bool hostSeen = false;
@@ -69,12 +77,7 @@ int main(int argc, char** argv) {
       }
     }
     if (dialog != nullptr) {
-      DWORD_PTR result = 0;
-      if (SendMessageTimeoutA(GetDlgItem(dialog, button), BM_CLICK, 0, 0, SMTO_NORMAL, kStuckStepMs, &result) ==
-          0) {
-        fprintf(stderr, "press_dialog_button: the dialog does not answer\n");
-        return 1;
-      }
+      if (button != 0) ClickButton(dialog, button);
       return 0;
     }
     Sleep(kPollMs);

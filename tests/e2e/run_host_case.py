@@ -15,6 +15,7 @@ import argparse
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 
@@ -67,6 +68,23 @@ def check_vertex_lines_kept(before, after):
         if skeleton is not None:
             expect(coordinate_skeleton(new) == skeleton,
                    f"line {number}: more than the coordinates changed: {old!r} -> {new!r}")
+
+
+def windows_program_of(session):
+    """The pid of the host's Windows program among the run's processes."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            if os.getsid(int(entry)) != session:
+                continue
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                words = f.read().split(b"\0")
+        except (OSError, ProcessLookupError):
+            continue
+        if words and words[0].endswith(b"tarvolin-host.exe"):
+            return int(entry)
+    return None
 
 
 def main():
@@ -132,6 +150,12 @@ def main():
         # Straight through the emulator: paths as the wrapper would pass them.
         command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
 
+    # The input as it was, for the checks: the output may be the input itself.
+    input_path = os.path.join(cwd, input_arg)
+    input_copy = work + ".input"
+    if os.path.isfile(input_path):
+        shutil.copyfile(input_path, input_copy)
+
     host = progress_watch.start(command, cwd=cwd, env=env)
     try:
         if "press" in case:
@@ -143,6 +167,12 @@ def main():
                 progress_watch.kill_session(presser)
             sys.stdout.write(b"".join(said).decode("utf-8", "replace"))
             expect(presser.returncode == 0, "the dialog was not there to be answered")
+            if case.get("interrupt"):
+                # Ctrl-C reaches a Windows program under Wine as SIGINT to
+                # its own process.
+                program = windows_program_of(host.pid)
+                expect(program is not None, "no Windows program of the run to interrupt")
+                os.kill(program, signal.SIGINT)
         stdout, stderr = progress_watch.wait_watched(host, "the host")
     except progress_watch.Stuck as stuck:
         raise CaseFailure(str(stuck))
@@ -153,7 +183,7 @@ def main():
     sys.stdout.write(stderr)
 
     expect(host.returncode == case["exit"], f"exit code {host.returncode}, expected {case['exit']}")
-    if case["exit"] in (0, 1):
+    if case["exit"] in (0, 1) and not case.get("interrupt"):
         expect(stderr == "", "stderr is not empty")
         for text in PLUGIN_LINES + case.get("stdout", []):
             expect(text in stdout, f"stdout lacks {text!r}")
@@ -164,6 +194,10 @@ def main():
 
     left = sorted(os.listdir(work))
     expect(left == sorted(expected_left), f"the case folder holds {left}, expected {sorted(expected_left)}")
+    for name, data in case.get("files", {}).items():
+        if name != output_name:
+            with open(os.path.join(work, name), "rb") as f:
+                expect(f.read() == data, f"{name} was changed")
     if case.get("existing") is not None:
         if link == "symbolic":
             expect(os.path.islink(out) and os.readlink(out) == LINK_TARGET, "the output is no longer the link")
@@ -174,8 +208,7 @@ def main():
             mode = os.stat(written).st_mode & 0o7777
             expect(mode == case["mode"], f"the output's mode is {mode:o}, was {case['mode']:o}")
     if case["exit"] == 0:
-        input_path = os.path.join(cwd, input_arg)
-        with open(input_path, "rb") as f:
+        with open(input_copy, "rb") as f:
             before = f.read()
         with open(written, "rb") as f:
             after = f.read()
@@ -185,7 +218,7 @@ def main():
         select, target, axes = case["check"]
         checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
         # "--target=-1,..." so that a leading minus is not taken for an option.
-        checked = subprocess.run([sys.executable, checker, input_path, written, f"--select={select}",
+        checked = subprocess.run([sys.executable, checker, input_copy, written, f"--select={select}",
                                   f"--target={target}", f"--axes={axes}"])
         expect(checked.returncode == 0, "the checker rejects the output")
     elif case.get("existing") is not None:

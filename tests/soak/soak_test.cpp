@@ -57,10 +57,10 @@ constexpr long kObjectTolerance = 3;
 // warm-up) and then holds; a late step of 2 was seen once in 4,000 commands.
 // Five fit; a leak of one device context in every 60 commands exceeds it.
 // At a load of 15 to 20 the cache was seen still filling up to command 500
-// (+21 to +33 objects, in steps of 3: a device context with its region
-// and bitmap; then not one more): then the second
-// half of the thousand alone is judged, with half the tolerance, which a
-// leak of one device context in every 60 commands exceeds just the same.
+// (+21 to +33 objects, in steps of 3: a device context with its region and
+// bitmap; then not one more): then the second half of the thousand alone
+// is judged, with half the tolerance, which a leak of one device context
+// in every 60 commands exceeds just the same.
 constexpr long kDeviceContextTolerance = 15;
 // The same for the heaps, whose blocks the platform may also keep in caches
 // of its own: a leak of one block in every 125 commands exceeds the block

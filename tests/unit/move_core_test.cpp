@@ -210,12 +210,12 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
 }
 
 // ---------------------------------------------------------------------------
-// MoveObjectToTarget: objects large enough for the blocked passes
+// MoveObjectToTarget: objects of many points
 //
-// The centroid is summed per block of selection answers, and points are
-// shifted in pairs of floats ahead of the writes; both only for objects with
-// more than a handful of vertices, so the small fixtures above never reach
-// them.
+// Four points at a time are taken into the range of finite coordinates, in
+// blocks, so the small fixtures above reach only the one-point-at-a-time
+// rest; the placements below put the fixture's vertices in every lane, at
+// the blocks' edges and in the rest.
 
 // The mixed fixture's vertices spread over a larger object, in their order,
 // the other vertices being copies of the fixture's unselected vertex 1, so
@@ -230,7 +230,8 @@ TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
       {"in the first points, shifted before any write", 40, {0, 1, 2, 5, 6, 7}},
       {"odd and even places among the paired points", 40, {9, 14, 19, 24, 29, 34}},
       {"in the last points, shifted one at a time", 43, {36, 37, 38, 39, 41, 42}},
-      {"across selection blocks, the last point selected", 1300, {0, 511, 512, 513, 1023, 1299}},
+      {"across blocks, the last point selected", 1300, {0, 511, 512, 513, 1023, 1299}},
+      {"either side of a block's edge and in the rest", 1303, {1020, 1023, 1024, 1025, 1300, 1302}},
       {"a block with nothing selected in between", 1300, {3, 4, 5, 1100, 1101, 1102}},
   };
   for (const Case& c : cases) {
@@ -256,9 +257,9 @@ TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
   }
 }
 
-// With some axis staying, every point goes one coordinate at a time, still
-// ahead of the writes. The moved coordinates are the fixture's; a staying
-// one keeps its bits, here a signalling NaN that any arithmetic would quiet.
+// With some axis staying, the moved coordinates are the fixture's; a
+// staying one keeps its bits, here a signalling NaN that any arithmetic
+// would quiet.
 TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
   const uint32_t signalling = 0x7f800123u;
   const struct Case {
@@ -313,9 +314,8 @@ TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
 }
 
 // The case of TargetIsAddedBeforeTheCentroidIsSubtracted on each axis in
-// turn, at every place of a 43-point object: each axis lies first in some
-// float pairs and second in others, and a pair that took another axis's
-// target or centroid, or subtracted first, would not round to 1.
+// turn, at every place of a 43-point object: a coordinate that took another
+// axis's target or centroid, or subtracted first, would not round to 1.
 TEST_F(MoveCoreTest, EveryPairedCoordinateAddsItsOwnTargetBeforeItsCentroid) {
   const float s = 0x1.fffffep-1f;  // the selected vertex: the centroid
   const float q = 0x1.8p-53f;      // (q + 2) - s rounds to 1 only in this order
@@ -476,23 +476,38 @@ TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
   }
 }
 
-// A refused move asks what a move asks and then stops: the one vertex that
-// would overflow can lie anywhere in a large object, in any block of the
-// passes, and still no vertex is written.
-TEST_F(MoveCoreTest, OneOverflowingVertexAnywhereInALargeObjectStopsTheWholeMove) {
-  const int count = 1300;
-  const int places[] = {0, 7, 511, 512, 1298, 1299};
-  for (int at : places) {
-    SCOPED_TRACE(at);
-    host_.document.objects.clear();
-    host_.log.clear();
-    std::vector<VertexPoint> points(count, Point(1.0f, 2.0f, 3.0f));
-    points[static_cast<size_t>(at)] = Point(1.0f, 2.0f, -0x1.c363ccp127f);  // -3e38
-    AddObject(points, {100, 900});
-    EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, -0x1.2ced32p126f, true, true, true)), 0);
-    EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
-    EXPECT_EQ(CountCalls(host_, HostCall::IsSelectVertex), 2 * count);
-    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+// A refused move asks what a move asks and then stops: the one coordinate
+// that would overflow can lie on any axis, in any lane of the four-point
+// steps, at the edges of a block or in the rest after the last step, and
+// still no vertex is written. Its twin, with the large target on the next
+// axis, overflows nothing and goes ahead: a coordinate counted on the wrong
+// axis would refuse it.
+TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWholeMove) {
+  const int count = 1303;  // a block of 1024, then 69 four-point steps and 3 points
+  const int places[] = {0, 5, 10, 15, 1023, 1024, 1299, 1300, 1302};
+  const float high = -0x1.c363ccp127f;     // -3e38
+  const float offset = -0x1.2ced32p126f;   // -1e38
+  for (int axis = 0; axis < 3; ++axis) {
+    for (int at : places) {
+      for (int targetAxis : {axis, (axis + 1) % 3}) {
+        SCOPED_TRACE(testing::Message() << "axis " << axis << ", vertex " << at << ", target axis " << targetAxis);
+        host_.document.objects.clear();
+        host_.log.clear();
+        std::vector<VertexPoint> points(count, Point(1.0f, 2.0f, 3.0f));
+        float* coordinates[3] = {&points[static_cast<size_t>(at)].x, &points[static_cast<size_t>(at)].y,
+                                 &points[static_cast<size_t>(at)].z};
+        *coordinates[axis] = high;
+        AddObject(points, {100, 900});
+        float target[3] = {0.0f, 0.0f, 0.0f};
+        target[targetAxis] = offset;
+        const bool refused = targetAxis == axis;
+        EXPECT_EQ(MoveObjectToTarget(document_, Request(target[0], target[1], target[2], true, true, true)),
+                  refused ? 0 : 1);
+        EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
+        EXPECT_EQ(CountCalls(host_, HostCall::IsSelectVertex), 2 * count);
+        EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), refused ? 0 : count);
+      }
+    }
   }
 }
 
@@ -537,9 +552,9 @@ TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {
   }
 }
 
-// Blocks of answers and writes ahead of the calls must not change the
-// calls: over several blocks and a partial one, each pass still asks about
-// or writes every vertex once, in index order.
+// Blocks of the centroid pass must not change the calls: over several
+// blocks and a partial one, each pass still asks about or writes every
+// vertex once, in index order.
 TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
   const int count = 1103;
   std::vector<VertexPoint> points;
