@@ -15,12 +15,20 @@ bool FindExport(HMODULE module, const char* name, Export* address, std::string* 
   return *address != nullptr;
 }
 
+// A host loads only a module of its own kind: a 32-bit DLL is as foreign
+// to the 64-bit host as a text file.
+#if defined(_WIN64)
+const char kHostKind[] = "64-bit";
+#else
+const char kHostKind[] = "32-bit";
+#endif
+
 std::string LoadFailure(const std::string& path, DWORD error) {
   const std::string prefix = "cannot load the plug-in " + path + ": ";
   const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return prefix + "no such file";
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return prefix + "it is a folder";
-  if (error == ERROR_BAD_EXE_FORMAT) return prefix + "not a 32-bit Windows module (error 193)";
+  if (error == ERROR_BAD_EXE_FORMAT) return prefix + "not a " + kHostKind + " Windows module (error 193)";
   if (error == ERROR_MOD_NOT_FOUND) return prefix + "a module it imports is missing (error 126)";
   return prefix + "Windows error " + std::to_string(error);
 }

@@ -46,9 +46,10 @@ float NearestFloatReciprocal(int n) {
   return ldexpf(static_cast<float>(quotient), -(k + 24));
 }
 
-// Null when the host's count cannot be held: negative, or an array whose
-// byte size does not fit size_t. The host must never be handed a buffer
-// smaller than the count it reported.
+// Null when the host's count cannot be held: negative, an array whose byte
+// size does not fit size_t (only possible with a 32-bit size_t; on 64 bits
+// every int count fits), or one the allocator refuses. The host must never
+// be handed a buffer smaller than the count it reported.
 static VertexPoint* AllocateVertexArray(int count) {
   if (count < 1) return nullptr;
   if (static_cast<size_t>(count) > SIZE_MAX / sizeof(VertexPoint)) return nullptr;

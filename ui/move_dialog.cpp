@@ -53,8 +53,10 @@ constexpr AxisRow kAxisRows[] = {
 };
 
 // A control's id as its window knows it: partners are found from the
-// window that sent a message, whatever the message claims.
-int ControlId(HWND control) { return static_cast<int>(GetWindowLongA(control, GWL_ID)); }
+// window that sent a message, whatever the message claims. The window keeps
+// the id pointer-wide (GetWindowLongA itself on 32 bits); the dialog's ids
+// are small numbers, which an int holds.
+int ControlId(HWND control) { return static_cast<int>(GetWindowLongPtrA(control, GWLP_ID)); }
 
 double ReadEditCoordinate(HWND dialog, int editId) {
   char text[kCoordinateTextSize];

@@ -52,12 +52,11 @@ class CommandFaultTest : public CommandTest {
   // How many blocks of the plug-in's data hold each of the stand-in's 122
   // functions once: 1 when its host function table is bound to that module.
   size_t BoundTables(const StandinClient& standin) {
-    std::vector<uint32_t> addresses;
+    std::vector<uintptr_t> addresses;
     for (const char* name : kExpectedLookupList) {
-      const uint32_t address =
-          static_cast<uint32_t>(reinterpret_cast<uintptr_t>(GetProcAddress(standin.module, name)));
+      const uintptr_t address = reinterpret_cast<uintptr_t>(GetProcAddress(standin.module, name));
       bool seen = false;
-      for (uint32_t a : addresses) seen = seen || a == address;
+      for (uintptr_t a : addresses) seen = seen || a == address;
       if (!seen) addresses.push_back(address);
     }
     EXPECT_EQ(addresses.size(), kExpectedLookupCount - 1) << "one name is looked up twice";
@@ -75,6 +74,7 @@ struct HugeCountCase {
   int count;
 };
 
+#if SIZE_MAX <= UINT32_MAX
 // 12 bytes a vertex: 200,000,000 need 2.4 GB, more than the process's
 // 2 GiB of address space; from 357,913,942 on (2^32 / 12 rounded up) the
 // size does not fit 32 bits at all, and the smallest wrapped size, 8 bytes,
@@ -83,8 +83,56 @@ const HugeCountCase kHugeCounts[] = {
     {"an array larger than the address space", 200000000},
     {"a size beyond 32 bits", 357913942},
 };
+#else
+// Every int count fits a 64-bit size_t, and a 64-bit process may well be
+// granted 2.4 GB: what remains is an array the allocator refuses, which the
+// plug-in's own malloc is made to do (RefusingMalloc).
+const HugeCountCase kHugeCounts[] = {
+    {"an array the allocator refuses", 200000000},
+};
+#endif
+
+// Stands in for the C runtime's malloc in the plug-in's imports on 64 bits:
+// refuses any request above 64 MiB.
+const size_t kLargestGrantedBytes = size_t{64} << 20;
+typedef void*(__cdecl* MallocFunction)(size_t);
+MallocFunction g_realMalloc = nullptr;
+void* __cdecl RefusingMalloc(size_t size) { return size > kLargestGrantedBytes ? nullptr : g_realMalloc(size); }
+
+// Installs RefusingMalloc in the plug-in for one scope where the process's
+// address space alone would not refuse the array, that is on 64 bits.
+class RefusedLargeAllocations {
+ public:
+  explicit RefusedLargeAllocations(HMODULE plugin) : plugin_(plugin) {
+#if SIZE_MAX > UINT32_MAX
+    g_realMalloc = ReplaceImport<MallocFunction>(plugin_, "msvcrt.dll", "malloc", RefusingMalloc);
+#endif
+  }
+  ~RefusedLargeAllocations() {
+    if (g_realMalloc != nullptr) ReplaceImport<MallocFunction>(plugin_, "msvcrt.dll", "malloc", g_realMalloc);
+    g_realMalloc = nullptr;
+  }
+  RefusedLargeAllocations(const RefusedLargeAllocations&) = delete;
+  RefusedLargeAllocations& operator=(const RefusedLargeAllocations&) = delete;
+
+  // Whether an allocation of `bytes` fails as the plug-in would make it.
+  static bool Refuses(uint64_t bytes) {
+    if (bytes > SIZE_MAX) return true;
+    const size_t size = static_cast<size_t>(bytes);
+    void* attempt = g_realMalloc != nullptr ? RefusingMalloc(size) : malloc(size);
+    free(attempt);
+    return attempt == nullptr;
+  }
+
+ private:
+  HMODULE plugin_;
+};
 
 TEST_F(CommandFaultTest, HugeVertexCountIsRefusedWithoutTouchingTheObject) {
+  RefusedLargeAllocations refusing(Plugin().module);
+#if SIZE_MAX > UINT32_MAX
+  ASSERT_NE(g_realMalloc, nullptr) << "tarvolin.dll does not import malloc from msvcrt.dll by name";
+#endif
   for (const HugeCountCase& c : kHugeCounts) {
     SCOPED_TRACE(c.what);
     document_ = MakeDocument(standin_, {TwoPoints()}, 0);
@@ -92,13 +140,9 @@ TEST_F(CommandFaultTest, HugeVertexCountIsRefusedWithoutTouchingTheObject) {
     const std::vector<VertexPoint> before = PointsOf(standin_, document_, 0);
     standin_.setReportedVertexCount(document_, 0, c.count);
 
+    // The case is about a failing allocation: the plug-in cannot get it.
     const uint64_t bytes = static_cast<uint64_t>(c.count) * sizeof(VertexPoint);
-    if (bytes <= SIZE_MAX) {
-      // The case is about a failing allocation: this process cannot get it.
-      void* attempt = malloc(static_cast<size_t>(bytes));
-      free(attempt);
-      ASSERT_EQ(attempt, nullptr) << bytes << " bytes could be allocated here";
-    }
+    ASSERT_TRUE(RefusedLargeAllocations::Refuses(bytes)) << bytes << " bytes could be allocated here";
 
     // Expected: the dialog (there is a selection), OK, and then 0: no
     // buffer handed to the host, no vertex written, no crash.

@@ -5,6 +5,7 @@
 
 #include "standin/standin_client.h"
 #include "tests/command/command_run.h"
+#include "tests/win/support/call_with_words.h"
 #include "tests/support/standin_documents.h"
 #include "tests/support/vertex_bits.h"
 #include "tests/win/support/module_paths.h"
@@ -37,7 +38,7 @@ class CommandTest : public ::testing::Test {
     CommandOutcome outcome = RunCommand(standin_, index, document_, drive, options);
     calls_ = CountsOf(standin_);
     EXPECT_TRUE(outcome.ended);
-    EXPECT_EQ(outcome.argumentBytesLeft, 8u) << "MQModifyObject must be __cdecl";
+    EXPECT_EQ(outcome.argumentBytesLeft, ArgumentBytes(2)) << "MQModifyObject must be __cdecl";
     return outcome;
   }
 

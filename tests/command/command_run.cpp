@@ -18,8 +18,6 @@ namespace {
 // nothing has happened for a long while; ctest must not wait for it.
 const bool g_processWatchdog = StartProgressWatchdog("command tests");
 
-uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
-
 struct HostRun {
   CommandHost* host;
   const StandinClient* standin;
@@ -37,7 +35,7 @@ void RunOnHostThread(void* parameter) {
 
   run->host->createdWindows = &run->outcome->windowsCreated;
   const WordCall call =
-      CallWithWords(Plugin().modifyObject, {static_cast<uint32_t>(run->index), Word(run->document)});
+      CallWithWords(Plugin().modifyObject, {static_cast<ArgumentWord>(run->index), Word(run->document)});
   run->host->createdWindows = nullptr;
 
   run->outcome->result = static_cast<int>(call.result);

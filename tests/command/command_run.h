@@ -42,7 +42,7 @@ struct CommandOptions {
 struct CommandOutcome {
   bool ended = false;  // the call returned by itself, in time
   int result = -1;
-  uint32_t argumentBytesLeft = 0;  // 8: the caller pops them (__cdecl)
+  uint32_t argumentBytesLeft = 0;  // all of them: the caller pops them (__cdecl)
   HWND mainWindow = nullptr;
   bool dialogSeen = false;  // a dialog window of the host thread was on the screen
   // The classes of the windows created on the host thread during the call.

@@ -17,7 +17,6 @@ namespace {
 // Far more vertices than the object has, and a size beyond 32 bits.
 constexpr int kReportedCount = 357913942;
 
-uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 class StandinObservationTest : public ::testing::Test {
  protected:
@@ -36,10 +35,14 @@ class StandinObservationTest : public ::testing::Test {
   }
 
   // Calls a host function as the plug-in does, by its exported name.
-  uint32_t Call(const char* name, std::initializer_list<uint32_t> words) {
+  uintptr_t Call(const char* name, std::initializer_list<ArgumentWord> words) {
     const void* function = reinterpret_cast<const void*>(GetProcAddress(standin_.module, name));
     EXPECT_NE(function, nullptr) << name;
     return function != nullptr ? CallWithWords(function, words).result : 0;
+  }
+  // The same for a function that returns an int: only its low 32 bits are set.
+  uint32_t IntCall(const char* name, std::initializer_list<ArgumentWord> words) {
+    return static_cast<uint32_t>(Call(name, words));
   }
 
   StandinClient standin_;
@@ -52,7 +55,7 @@ TEST_F(StandinObservationTest, EachHostCallCountsOnceInItsOwnKind) {
   const VertexPoint point = Point(7.0f, 8.0f, 9.0f);
   const struct {
     const char* name;
-    std::initializer_list<uint32_t> words;
+    std::initializer_list<ArgumentWord> words;
     HostCallKind kind;
   } cases[] = {
       {"MQ_GetWindowHandle", {}, kCallGetWindowHandle},
@@ -85,10 +88,10 @@ TEST_F(StandinObservationTest, ReportedCountIsAnsweredWithoutTheMemory) {
   standin_.setReportedVertexCount(document_, 0, kReportedCount);
   // Expected: the reported count; the real vertices as they are, every
   // further one unselected and never written.
-  EXPECT_EQ(Call("MQObj_GetVertexCount", {Word(object_)}), static_cast<uint32_t>(kReportedCount));
-  EXPECT_EQ(Call("MQDoc_IsSelectVertex", {Word(document_), 0, 0}), 1u);
-  EXPECT_EQ(Call("MQDoc_IsSelectVertex", {Word(document_), 0, 2}), 0u);
-  EXPECT_EQ(Call("MQDoc_IsSelectVertex", {Word(document_), 0, kReportedCount - 1}), 0u);
+  EXPECT_EQ(IntCall("MQObj_GetVertexCount", {Word(object_)}), static_cast<uint32_t>(kReportedCount));
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 0}), 1u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 2}), 0u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, kReportedCount - 1}), 0u);
   const VertexPoint guard = Point(-1.0f, -1.0f, -1.0f);
   VertexPoint points[3] = {guard, guard, guard};
   Call("MQObj_GetVertexArray", {Word(object_), Word(points)});
@@ -104,7 +107,7 @@ TEST_F(StandinObservationTest, ReportedCountIsAnsweredWithoutTheMemory) {
 
   // A count not above the real one gives the real count back.
   standin_.setReportedVertexCount(document_, 0, 1);
-  EXPECT_EQ(Call("MQObj_GetVertexCount", {Word(object_)}), 2u);
+  EXPECT_EQ(IntCall("MQObj_GetVertexCount", {Word(object_)}), 2u);
 }
 
 }  // namespace

@@ -241,7 +241,7 @@ CASES = [
          input=HOUSE,
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", HOUSE],
          exit=3, stderr=r"tarvolin-host: cannot load the plug-in .*house\.obj: "
-                        r"not a 32-bit Windows module \(error 193\)"),
+                        r"not a <host-bits> Windows module \(error 193\)"),
     dict(name="plugin_lacking_the_exports",
          # The project's own host module: a DLL, but no plug-in.
          input=HOUSE,

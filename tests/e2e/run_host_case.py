@@ -2,7 +2,7 @@
 """Runs one end-to-end case of tarvolin-host (tests/e2e/host_cases.py).
 
   run_host_case.py NAME --source DIR --build DIR --work DIR
-                   --refused-host EXE --presser EXE
+                   --refused-host EXE --presser EXE --host-bits 32|64
 
 The host runs for real under Wine, in the build's own prefix, on a case
 folder that starts empty. Afterwards: the exit code; stderr is empty, or
@@ -95,6 +95,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--refused-host", required=True)
     ap.add_argument("--presser", required=True)
+    # The build's kind, which <host-bits> in a case's stderr stands for.
+    ap.add_argument("--host-bits", required=True, choices=["32", "64"])
     options = ap.parse_args()
     case = case_named(options.name)
     if "press" in case and not os.environ.get("DISPLAY"):
@@ -191,8 +193,8 @@ def main():
             expect(text in stdout, f"stdout lacks {text!r}")
     else:
         expect(stderr.endswith("\n") and stderr.count("\n") == 1, "stderr is not exactly one line")
-        expect(re.fullmatch(case["stderr"], stderr[:-1]) is not None,
-               f"stderr does not match {case['stderr']!r}")
+        pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit")
+        expect(re.fullmatch(pattern, stderr[:-1]) is not None, f"stderr does not match {pattern!r}")
 
     left = sorted(os.listdir(work))
     expect(left == sorted(expected_left), f"the case folder holds {left}, expected {sorted(expected_left)}")

@@ -25,7 +25,16 @@ struct SystemHandleEntry {
   void* object;
   ULONG grantedAccess;
 };
-static_assert(sizeof(SystemHandleEntry) == 16, "the 32-bit layout of a handle list entry");
+// 16 bytes on 32 bits, 24 on 64 (the pointer and the padding after the
+// last field are 8 bytes there).
+static_assert(sizeof(SystemHandleEntry) == 8 + 2 * sizeof(void*), "the layout of a handle list entry");
+
+// The count, then the entries at their own alignment: at byte 4 on 32 bits,
+// at byte 8 on 64.
+struct SystemHandleList {
+  ULONG count;
+  SystemHandleEntry entries[1];
+};
 
 typedef LONG(WINAPI* QuerySystemInformationFunction)(ULONG, void*, ULONG, ULONG*);
 
@@ -41,9 +50,9 @@ long CountListedHandles() {
     const LONG status = query(kSystemHandleInformation, buffer, static_cast<ULONG>(size), &needed);
     long mine = -1;
     if (status == 0) {
-      const ULONG count = *static_cast<const ULONG*>(buffer);
-      const SystemHandleEntry* entries =
-          reinterpret_cast<const SystemHandleEntry*>(static_cast<const unsigned char*>(buffer) + sizeof(ULONG));
+      const SystemHandleList* list = static_cast<const SystemHandleList*>(buffer);
+      const ULONG count = list->count;
+      const SystemHandleEntry* entries = list->entries;
       const USHORT self = static_cast<USHORT>(GetCurrentProcessId());
       mine = 0;
       for (ULONG i = 0; i < count; ++i) mine += entries[i].processId == self;
@@ -103,7 +112,12 @@ const size_t kGdiEntrySize = 24;
 const size_t kGdiOwnerOffset = 8;
 const size_t kGdiTypeOffset = 14;
 const size_t kGdiMaxEntries = 1u << 16;
-const size_t kPebGdiTableOffset = 0x94;  // 32-bit process environment block
+// Where the process environment block holds the table's address.
+#if defined(__x86_64__)
+const size_t kPebGdiTableOffset = 0xF8;
+#else
+const size_t kPebGdiTableOffset = 0x94;
+#endif
 // The types that a device context brings along.
 const unsigned char kGdiDeviceContextType = 0x01;
 const unsigned char kGdiRegionType = 0x04;
@@ -116,16 +130,19 @@ struct GdiCount {
 };
 
 const unsigned char* GdiTable() {
-#if defined(__i386__)
-  // The block's address is at fs:0x30 on 32-bit x86.
+  // The block's address is at fs:0x30 on 32-bit x86 and at gs:0x60 on
+  // x86-64; the entries have the same layout in both kinds of process.
   const unsigned char* peb = nullptr;
+#if defined(__i386__)
   __asm__("movl %%fs:0x30, %0" : "=r"(peb));
-  const unsigned char* table = nullptr;
-  memcpy(&table, peb + kPebGdiTableOffset, sizeof table);
-  return table;
+#elif defined(__x86_64__)
+  __asm__("movq %%gs:0x60, %0" : "=r"(peb));
 #else
   return nullptr;
 #endif
+  const unsigned char* table = nullptr;
+  memcpy(&table, peb + kPebGdiTableOffset, sizeof table);
+  return table;
 }
 
 // False when there is no table.

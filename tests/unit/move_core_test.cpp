@@ -630,8 +630,10 @@ TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
       // Fits size_t, but not a 2 GiB address space.
       {"larger than the address space", 200000000LL},
 #else
-      // Refused by the allocator (the native test runs with a 64 MiB
-      // allocation limit and allocator_may_return_null).
+      // Every positive int count fits a 64-bit size_t, so what remains is an
+      // array that the allocator refuses: the test runs with a 64 MiB
+      // allocation limit (natively the sanitizer's with
+      // allocator_may_return_null, under Wine tests/support/refusing_allocator.cpp).
       {"larger than the allocator allows", 8000000LL},
 #endif
   };

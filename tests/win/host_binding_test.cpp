@@ -44,7 +44,7 @@ std::vector<std::string> LookupsThrough(const std::string& name) {
   return lookups;
 }
 
-uint32_t Word(FARPROC address) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(address)); }
+uintptr_t AddressWord(FARPROC address) { return reinterpret_cast<uintptr_t>(address); }
 
 // A stand-in build that lacks one name; `lookups` is where in the list that
 // name first stands, counted by hand.
@@ -83,7 +83,7 @@ class HeldModule {
 
   HMODULE get() const { return module_; }
   const std::string& path() const { return path_; }
-  uint32_t AddressOf(const std::string& name) const { return Word(GetProcAddress(module_, name.c_str())); }
+  uintptr_t AddressOf(const std::string& name) const { return AddressWord(GetProcAddress(module_, name.c_str())); }
   void Release() {
     if (module_ != nullptr) FreeLibrary(module_);
     module_ = nullptr;
@@ -97,7 +97,7 @@ class HeldModule {
 // The plug-in's table as the test found it: where its 122 words are, and
 // which name each one's slot belongs to.
 struct BoundTable {
-  uint32_t* words = nullptr;
+  uintptr_t* words = nullptr;
   std::vector<std::string> slotNames;
 };
 
@@ -128,16 +128,16 @@ class HostBindingTest : public ::testing::Test {
   // Finds the table by the addresses that binding `full` must have put
   // there: one block of 122 words holding each of its functions once.
   static void FindTable(const HeldModule& full, BoundTable* table) {
-    std::map<uint32_t, std::string> nameAt;
-    std::vector<uint32_t> addresses;
+    std::map<uintptr_t, std::string> nameAt;
+    std::vector<uintptr_t> addresses;
     for (const std::string& name : DistinctNames()) {
-      const uint32_t address = full.AddressOf(name);
+      const uintptr_t address = full.AddressOf(name);
       ASSERT_NE(address, 0u) << "the full stand-in lacks " << name;
       addresses.push_back(address);
       nameAt[address] = name;
     }
     ASSERT_EQ(nameAt.size(), addresses.size()) << "two of the stand-in's names share an address";
-    const std::vector<uint32_t*> blocks = FindWordBlocks(plugin_, addresses);
+    const std::vector<uintptr_t*> blocks = FindWordBlocks(plugin_, addresses);
     ASSERT_EQ(blocks.size(), 1u) << "the bound table was not found once in the plug-in's data";
     table->words = blocks[0];
     table->slotNames.clear();
@@ -212,9 +212,9 @@ TEST_F(HostBindingTest, InitLeavesItsArgumentToTheCaller) {
   ASSERT_NE(full.get(), nullptr);
   ClearLoaderEvents();
   const WordCall call =
-      CallWithWords(reinterpret_cast<const void*>(init_), {reinterpret_cast<uint32_t>(full.path().c_str())});
-  EXPECT_EQ(call.result, 1u);
-  EXPECT_EQ(call.argumentBytesLeft, 4u);
+      CallWithWords(reinterpret_cast<const void*>(init_), {Word(full.path().c_str())});
+  EXPECT_EQ(static_cast<int>(call.result), 1);
+  EXPECT_EQ(call.argumentBytesLeft, ArgumentBytes(1));
 }
 
 // ---------------------------------------------------------------------------
@@ -260,7 +260,7 @@ TEST_F(HostBindingTest, RefusedHostLeavesEarlierSlotsFilledAndTheMissingOneNull)
       const std::string& name = table.slotNames[i];
       bool lookedUp = false;
       for (const std::string& n : before) lookedUp = lookedUp || n == name;
-      const uint32_t expected = name == c.lacking ? 0u
+      const uintptr_t expected = name == c.lacking ? 0u
                                 : lookedUp        ? lacking.AddressOf(name)
                                                   : full.AddressOf(name);
       EXPECT_EQ(table.words[i], expected) << name;
@@ -308,12 +308,12 @@ TEST_F(HostBindingTest, UnloadableFileLeavesTheTableUntouched) {
   BoundTable table;
   FindTable(full, &table);
   ASSERT_NE(table.words, nullptr);
-  const std::vector<uint32_t> bound(table.words, table.words + table.slotNames.size());
+  const std::vector<uintptr_t> bound(table.words, table.words + table.slotNames.size());
 
   for (const UnloadableCase& c : UnloadableCases()) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(Init(c.path), 0);
-    EXPECT_EQ(std::vector<uint32_t>(table.words, table.words + table.slotNames.size()), bound);
+    EXPECT_EQ(std::vector<uintptr_t>(table.words, table.words + table.slotNames.size()), bound);
   }
 }
 

@@ -99,12 +99,12 @@ TEST_F(PlugInExportsTest, ExportsLeaveTheirArgumentsToTheCaller) {
   const char* unloadable = "Z:\\nonexistent\\tarvolin-no-such-host.dll";
   const struct {
     const char* name;
-    std::initializer_list<uint32_t> words;
+    std::initializer_list<ArgumentWord> words;
   } cases[] = {
       {"MQCheckVersion", {kExpectedInterfaceVersion}},
-      {"MQGetPlugInID", {reinterpret_cast<uint32_t>(&first), reinterpret_cast<uint32_t>(&second)}},
+      {"MQGetPlugInID", {Word(&first), Word(&second)}},
       {"MQEnumString", {0}},
-      {"MQInit", {reinterpret_cast<uint32_t>(unloadable)}},
+      {"MQInit", {Word(unloadable)}},
       // Any index but 0 returns before the host is called.
       {"MQModifyObject", {1, 0}},
   };
@@ -112,7 +112,7 @@ TEST_F(PlugInExportsTest, ExportsLeaveTheirArgumentsToTheCaller) {
     SCOPED_TRACE(c.name);
     const void* function = reinterpret_cast<const void*>(GetProcAddress(plugin_, c.name));
     ASSERT_NE(function, nullptr);
-    EXPECT_EQ(CallWithWords(function, c.words).argumentBytesLeft, 4 * c.words.size());
+    EXPECT_EQ(CallWithWords(function, c.words).argumentBytesLeft, ArgumentBytes(c.words.size()));
   }
 }
 

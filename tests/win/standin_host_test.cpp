@@ -51,7 +51,6 @@ std::set<std::string> HostFunctionExports(HMODULE module) {
   return names;
 }
 
-uint32_t Word(const void* p) { return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p)); }
 
 class StandinHostTest : public ::testing::Test {
  protected:
@@ -140,7 +139,7 @@ TEST_F(StandinHostTest, StubsAnswerZero) {
     ++stubs;
     const void* stub = reinterpret_cast<const void*>(GetProcAddress(standin_.module, name.c_str()));
     ASSERT_NE(stub, nullptr) << name;
-    EXPECT_EQ(CallWithWords(stub, {}).result, 0u) << name;
+    EXPECT_EQ(static_cast<uint32_t>(CallWithWords(stub, {}).result), 0u) << name;
   }
   EXPECT_EQ(static_cast<size_t>(stubs), DistinctNames().size() - std::size(kImplementedNames))
       << "a name in kImplementedNames is not a host function name";
@@ -156,7 +155,7 @@ TEST_F(StandinHostTest, HostFunctionsPopTheirArguments) {
   const VertexPoint point = Point(1.0f, 2.0f, 3.0f);
   const struct {
     const char* name;
-    std::initializer_list<uint32_t> words;
+    std::initializer_list<ArgumentWord> words;
   } cases[] = {
       {"MQDoc_GetCurrentObjectIndex", {Word(document_)}},
       {"MQDoc_GetObject", {Word(document_), 0}},
@@ -169,7 +168,7 @@ TEST_F(StandinHostTest, HostFunctionsPopTheirArguments) {
     SCOPED_TRACE(c.name);
     const void* function = reinterpret_cast<const void*>(GetProcAddress(standin_.module, c.name));
     ASSERT_NE(function, nullptr);
-    EXPECT_EQ(CallWithWords(function, c.words).argumentBytesLeft, 0u);
+    EXPECT_EQ(CallWithWords(function, c.words).argumentBytesLeft, HostFunctionArgumentBytesLeft(c.words.size()));
   }
 }
 

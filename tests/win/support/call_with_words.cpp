@@ -2,12 +2,15 @@
 
 #include <vector>
 
-// uint32_t CallPushingWords(function, words, count, result*): pushes the
-// words last first, calls, stores EAX, and answers how far the stack pointer
-// still is below where it was before the pushes. EBX keeps that position
-// across the call, as both conventions preserve it.
-extern "C" uint32_t CallPushingWords(const void* function, const uint32_t* words, uint32_t count,
-                                     uint32_t* result);
+// uint32_t CallPushingWords(function, words, count, result*): sets up the
+// words as the arguments of a call, calls, stores the result register, and
+// answers how far the stack pointer still is below where it was before the
+// arguments were set up. EBX (RBX) keeps that position across the call, as
+// every convention preserves it.
+extern "C" uint32_t CallPushingWords(const void* function, const ArgumentWord* words, size_t count,
+                                     uintptr_t* result);
+
+#if defined(__i386__)
 asm(R"(
   .text
   .globl _CallPushingWords
@@ -37,11 +40,84 @@ _CallPushingWords:
   popl %ebp
   ret
 )");
+#elif defined(__x86_64__)
+// Word i goes to the stack slot at 8 * i above the stack pointer, and the
+// first four to RCX, RDX, R8 and R9 as well: the slots of those four are
+// the space that the callee may spill them to.
+asm(R"(
+  .text
+  .globl CallPushingWords
+CallPushingWords:
+  pushq %rbp
+  movq %rsp, %rbp
+  pushq %rbx
+  pushq %rsi
+  pushq %rdi
+  pushq %r12
+  movq %rcx, %r10
+  movq %rdx, %rsi
+  movq %r8, %rcx
+  movq %r9, %r12
+  movq %rcx, %rdx
+  cmpq $4, %rdx
+  jae 1f
+  movq $4, %rdx
+1:
+  addq $1, %rdx
+  andq $-2, %rdx
+  shlq $3, %rdx
+  movq %rsp, %rbx
+  subq %rdx, %rsp
+  xorq %rdi, %rdi
+2:
+  cmpq %rcx, %rdi
+  jae 3f
+  movq (%rsi,%rdi,8), %rdx
+  movq %rdx, (%rsp,%rdi,8)
+  incq %rdi
+  jmp 2b
+3:
+  movq 0(%rsp), %rcx
+  movq 8(%rsp), %rdx
+  movq 16(%rsp), %r8
+  movq 24(%rsp), %r9
+  call *%r10
+  movq %rax, (%r12)
+  movq %rbx, %rax
+  subq %rsp, %rax
+  movq %rbx, %rsp
+  popq %r12
+  popq %rdi
+  popq %rsi
+  popq %rbx
+  popq %rbp
+  ret
+)");
+#else
+#error "argument words are set up for i686 and x86-64 only"
+#endif
 
-WordCall CallWithWords(const void* function, std::initializer_list<uint32_t> words) {
-  const std::vector<uint32_t> copy(words);
+WordCall CallWithWords(const void* function, std::initializer_list<ArgumentWord> words) {
+  const std::vector<ArgumentWord> copy(words);
   WordCall call;
-  call.argumentBytesLeft =
-      CallPushingWords(function, copy.data(), static_cast<uint32_t>(copy.size()), &call.result);
+  call.argumentBytesLeft = CallPushingWords(function, copy.data(), copy.size(), &call.result);
   return call;
+}
+
+size_t ArgumentBytes(size_t count) {
+#if defined(__x86_64__)
+  const size_t slots = count < 4 ? 4 : count;
+  return (slots + 1) / 2 * 16;
+#else
+  return 4 * count;
+#endif
+}
+
+size_t HostFunctionArgumentBytesLeft(size_t count) {
+#if defined(__x86_64__)
+  return ArgumentBytes(count);
+#else
+  (void)count;
+  return 0;
+#endif
 }

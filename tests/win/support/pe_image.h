@@ -46,6 +46,6 @@ F ReplaceImport(HMODULE module, const char* dll, const char* function, F replace
 void* ImportedFunction(HMODULE module, const char* dll, const char* function);
 
 // Where, in the module's writable sections, values.size() consecutive
-// aligned 32-bit words hold exactly the given values, each once, in any
-// order. The values must be distinct and nonzero.
-std::vector<uint32_t*> FindWordBlocks(HMODULE module, const std::vector<uint32_t>& values);
+// aligned pointer-wide words hold exactly the given values, each once, in
+// any order. The values must be distinct and nonzero.
+std::vector<uintptr_t*> FindWordBlocks(HMODULE module, const std::vector<uintptr_t>& values);
