@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The end-to-end cases of tarvolin-host: one table, one ctest entry per case.
 
-  host_cases.py --list     prints the case names, for CMake
+  host_cases.py --list [--host-bits 32|64]
+                           prints the case names, for CMake: those for a
+                           host of that kind (all without --host-bits)
 
 Placeholders in paths and arguments: {source} the source tree, {build} the
 build folder, {models} Debian's assimp test models, {work} the case's own
@@ -38,6 +40,8 @@ Per case:
             target.obj, which holds the existing bytes; the link must stay
   mode      with existing: the existing output's permission bits, which
             must stay
+  bits      the case is about the limits of a host of this kind only (32 or
+            64); without it a case belongs to both
 """
 import sys
 
@@ -148,7 +152,9 @@ CASES = [
          sparse={"huge.obj": 1536 << 20}, input="{work}/huge.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
          exit=2, stderr=r"tarvolin-host: cannot read .*huge\.obj: it is larger than the \d+ MB that this "
-                        r"32-bit program can hold"),
+                        r"32-bit program can hold",
+         # A 64-bit host reads it whole.
+         bits=32),
     dict(name="input_name_windows_cannot_take",
          files={"a?b.obj": TWO_VERTICES}, input="{work}/a?b.obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
@@ -266,8 +272,14 @@ def case_named(name):
 
 
 if __name__ == "__main__":
-    if sys.argv[1:] == ["--list"]:
-        print(";".join(case["name"] for case in CASES), end="")
+    if sys.argv[1:2] == ["--list"] and len(sys.argv) in (2, 4):
+        bits = None
+        if len(sys.argv) == 4:
+            if sys.argv[2] != "--host-bits" or sys.argv[3] not in ("32", "64"):
+                print(__doc__, file=sys.stderr)
+                sys.exit(2)
+            bits = int(sys.argv[3])
+        print(";".join(case["name"] for case in CASES if bits is None or case.get("bits", bits) == bits), end="")
     else:
         print(__doc__, file=sys.stderr)
         sys.exit(2)
