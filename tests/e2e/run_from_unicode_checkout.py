@@ -2,11 +2,14 @@
 """The demo and the end-to-end cases from a checkout whose path holds
 Japanese characters and a space.
 
-  run_from_unicode_checkout.py --source DIR --work DIR
+  run_from_unicode_checkout.py --source DIR --work DIR --prefix WINEPREFIX
 
 Copies the source tree (without its build folders) to DIR/チェックアウト 先/,
-runs tools/demo there, which builds the 32-bit Windows preset inside that
-copy and moves the sample house, and then runs that build's e2e cases. The
+runs tools/demo there, which builds the plug-in and the host application
+inside that copy and moves the sample house, and then builds what the e2e
+cases need beside them and runs that build's e2e cases. The copy's build
+uses the Wine prefix that is already set up (no path the cases check lies
+in it), so that the run does not wait for another. The
 default plug-in path built into the host, the host's own file name given to
 MQInit, and every path the cases pass then hold those characters.
 """
@@ -26,6 +29,7 @@ def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--source", required=True)
     ap.add_argument("--work", required=True)
+    ap.add_argument("--prefix", required=True)
     options = ap.parse_args()
     checkout = os.path.join(os.path.abspath(options.work), CHECKOUT_NAME)
     shutil.rmtree(checkout, ignore_errors=True)
@@ -40,6 +44,10 @@ def main():
         else:
             shutil.copy2(path, checkout)
 
+    build = os.path.join(checkout, "build", "win32")
+    os.makedirs(build)
+    os.symlink(os.path.abspath(options.prefix), os.path.join(build, "wineprefix"))
+
     demo = subprocess.run([os.path.join(checkout, "tools", "demo")], cwd=checkout,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
     text = demo.stdout.decode("utf-8", "replace")
@@ -47,12 +55,17 @@ def main():
     if demo.returncode != 0 or DEMO_OK not in text:
         print(f"FAILED: tools/demo in {checkout} exited {demo.returncode}", file=sys.stderr)
         return 1
-    plugin_line = "plug-in    Z:" + os.path.join(checkout, "build", "win32", "plugin", "tarvolin.dll").replace("/", "\\")
+    plugin_line = "plug-in    Z:" + os.path.join(build, "plugin", "tarvolin.dll").replace("/", "\\")
     if plugin_line not in text:
         print(f"FAILED: the demo does not load the plug-in of its own build ({plugin_line!r})", file=sys.stderr)
         return 1
 
-    cases = subprocess.run(["ctest", "--test-dir", os.path.join(checkout, "build", "win32"),
+    built = subprocess.run(["cmake", "--build", build, "--target", "e2e_programs"],
+                           cwd=checkout)
+    if built.returncode != 0:
+        print(f"FAILED: building the e2e cases' programs in {checkout}", file=sys.stderr)
+        return 1
+    cases = subprocess.run(["ctest", "--test-dir", build,
                             "-R", "^e2e_", "-E", "from_a_checkout", "-j4", "--output-on-failure"],
                            cwd=checkout)
     if cases.returncode != 0:

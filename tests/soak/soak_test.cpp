@@ -42,6 +42,8 @@ static_assert(std::size(kPointsAfterDialog) == kDialogCommands, "one expected ob
 // explains, however slow or fast the machine runs the thousand.
 constexpr size_t kFaultsKept = 10;
 constexpr int kSampleEvery = 100;
+static_assert(kWarmUpCommands % kSampleEvery == 0 && kSoakCommands % kSampleEvery == 0,
+              "a sample at the end of the warm-up and at the end of the thousand");
 
 const RECT kMainWindowRect = {120, 80, 760, 560};
 
@@ -56,12 +58,16 @@ constexpr long kObjectTolerance = 3;
 // the cache grows by up to 13 of them in the first commands (hence the long
 // warm-up) and then holds; a late step of 2 was seen once in 4,000 commands.
 // Five fit; a leak of one device context in every 60 commands exceeds it.
-// At a load of 15 to 20 the cache was seen still filling up to command 500
-// (+21 to +33 objects, in steps of 3: a device context with its region and
-// bitmap; then not one more): then the second half of the thousand alone
-// is judged, with half the tolerance, which a leak of one device context
-// in every 60 commands exceeds just the same.
+// At a load of 15 to 20 the cache was seen still filling late in the
+// thousand (+21 to +33 objects, in one to three steps of several device
+// contexts with their regions and bitmaps, as late as command 800; then not
+// one more). A cache fills in a few steps and holds; a leak grows in every
+// stretch of commands. So growth beyond the tolerance fails only when it
+// came in more than kGrowingStretchesAllowed of the thousand's stretches of
+// kSampleEvery commands: a leak of one device context in every 60 commands
+// grows in all ten, one in every 200 in five.
 constexpr long kDeviceContextTolerance = 15;
+constexpr int kGrowingStretchesAllowed = 4;
 // The same for the heaps, whose blocks the platform may also keep in caches
 // of its own: a leak of one block in every 125 commands exceeds the block
 // tolerance, and one of 3 bytes per command the byte tolerance.
@@ -78,7 +84,6 @@ struct SoakRun {
   std::vector<std::string> faults;  // the first kFaultsKept
   int faultCount = 0;
   ProcessResources afterWarmUp = {};
-  ProcessResources halfway = {};  // after the first half of the thousand
   ProcessResources afterAll = {};
   // The device context objects after every kSampleEvery commands, for reading.
   std::vector<long> deviceContextSamples;
@@ -141,7 +146,6 @@ class Soak {
         run_->afterWarmUp = MeasureProcessResources();
         QueryPerformanceCounter(&soakStart);
       }
-      if (command + 1 == kWarmUpCommands + kSoakCommands / 2) run_->halfway = MeasureProcessResources();
       if ((command + 1) % kSampleEvery == 0) {
         run_->deviceContextSamples.push_back(MeasureProcessResources().gdiDeviceContextObjects);
       }
@@ -441,18 +445,17 @@ TEST_F(SoakTest, GdiObjectsDoNotGrow) {
     std::string samples;
     for (long count : run_->deviceContextSamples) samples += " " + std::to_string(count);
     printf("soak: the same after every %d commands:%s\n", kSampleEvery, samples.c_str());
-    // Under load Wine's cache of device contexts can still be filling after
-    // the warm-up; then the second half of the thousand, with the cache full,
-    // is judged at the same rate (a leak grows as much in either half).
+    int growingStretches = 0;
+    for (size_t i = kWarmUpCommands / kSampleEvery; i < run_->deviceContextSamples.size(); ++i) {
+      growingStretches += run_->deviceContextSamples[i] > run_->deviceContextSamples[i - 1];
+    }
     const long whole = b.gdiDeviceContextObjects - a.gdiDeviceContextObjects;
-    const long secondHalf = b.gdiDeviceContextObjects - run_->halfway.gdiDeviceContextObjects;
     if (whole > kDeviceContextTolerance) {
-      printf("soak: %-48s after %4d: %10ld  after %4d: %10ld  growth %+ld (allowed %ld)\n",
-             "  of which in the second half", kWarmUpCommands + kSoakCommands / 2,
-             run_->halfway.gdiDeviceContextObjects, kAllCommands, b.gdiDeviceContextObjects, secondHalf,
-             kDeviceContextTolerance / 2);
-      EXPECT_LE(secondHalf, kDeviceContextTolerance / 2)
-          << "grew by " << whole << " over the thousand, " << secondHalf << " of it in the second half";
+      printf("soak: %-48s %d of %d (allowed %d)\n", "  stretches of it that grew", growingStretches,
+             kSoakCommands / kSampleEvery, kGrowingStretchesAllowed);
+      EXPECT_LE(growingStretches, kGrowingStretchesAllowed)
+          << "grew by " << whole << " over the thousand, in " << growingStretches << " stretches of "
+          << kSampleEvery << " commands";
     }
     fflush(stdout);
   }
