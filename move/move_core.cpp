@@ -189,16 +189,28 @@ static bool KeepsFiniteCoordinatesFinite(const FiniteRange& r, const Shift& s) {
   return true;
 }
 
+static inline void ShiftPoint(VertexPoint& q, const Shift& s) {
+  if (s.move[0]) q.x = Shifted(q.x, s, 0);
+  if (s.move[1]) q.y = Shifted(q.y, s, 1);
+  if (s.move[2]) q.z = Shifted(q.z, s, 2);
+}
+
 // Every vertex written once, in index order; an axis that stays is not
-// touched, so it keeps its bits.
+// touched, so it keeps its bits. Each point is shifted one host call before
+// it is handed over: a point stored just before the host reads it back
+// stalls that read when the host takes two coordinates in one load, as a
+// 64-bit host does (such a load cannot be forwarded from two separate
+// stores), and the shift stays beside a call that hides its cost. Shifting
+// each point right before its own call cost about 12 % of the move's time
+// at 10^6 vertices under 64-bit Wine.
 static void WriteShifted(ObjectHandle object, VertexPoint* points, int count, const Shift& s) {
-  for (int j = 0; j < count; ++j) {
-    VertexPoint& q = points[j];
-    if (s.move[0]) q.x = Shifted(q.x, s, 0);
-    if (s.move[1]) q.y = Shifted(q.y, s, 1);
-    if (s.move[2]) q.z = Shifted(q.z, s, 2);
-    g_host.MQObj_SetVertex(object, j, &q);
+  if (count < 1) return;
+  ShiftPoint(points[0], s);
+  for (int j = 0; j + 1 < count; ++j) {
+    ShiftPoint(points[j + 1], s);
+    g_host.MQObj_SetVertex(object, j, &points[j]);
   }
+  g_host.MQObj_SetVertex(object, count - 1, &points[count - 1]);
 }
 
 int MoveObjectToTarget(DocumentHandle document, const MoveRequest& request) {
