@@ -39,6 +39,9 @@ const char kHelp[] =
     "Reads a mesh from IN.obj (one object: every v line), selects vertices, loads the\n"
     "plug-in as a host does, runs its command once and writes the moved mesh to OUT.obj.\n"
     "Only the numbers of the v lines change; every other byte stays as it was.\n"
+    "IN.obj may be a pipe or a device, read to its end; - as IN.obj reads standard\n"
+    "input, and -o - writes the mesh to standard output (the report then goes to\n"
+    "standard error). OUT.obj is replaced whole, by a rename, or not at all.\n"
     "\n"
     "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all; @FILE reads\n"
     "                  the list from FILE (items separated by commas, blanks or lines)\n"
@@ -50,9 +53,14 @@ const char kHelp[] =
     "  --plugin PATH   the plug-in to load (default: the tarvolin.dll of this build)\n"
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
-    "2 bad command line or input, or OUT cannot be written, 3 the plug-in cannot be\n"
+    "2 bad command line or input (one larger than the program holds included), or OUT\n"
+    "cannot be written, 3 the plug-in cannot be\n"
     "loaded, lacks an export or refuses the host, 4 the host itself failed (out of memory\n"
     "included), 130 interrupted (Ctrl-C).\n";
+
+// Where the report lines go: standard error once standard output carries
+// the mesh.
+FILE* g_report = stdout;
 
 int Fail(int exitCode, const std::string& message) {
   Complain(message);
@@ -62,7 +70,7 @@ int Fail(int exitCode, const std::string& message) {
 void Say(const char* label, const std::string& text) {
   char column[16];
   snprintf(column, sizeof column, "%-11s", label);
-  WriteText(stdout, column + text + "\n");
+  WriteText(g_report, column + text + "\n");
 }
 
 std::string Hex8(uint32_t value) {
@@ -124,18 +132,18 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
-    Complain("cannot read " + options.input + ": " + reason);
+    Complain("cannot read " + ShownInputName(options.input) + ": " + reason);
     return false;
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
-    Complain(options.input + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
+    Complain(ShownInputName(options.input) + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
              ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
   if (count > static_cast<size_t>(INT_MAX)) {
-    Complain(options.input + ": more vertices than a host object holds");
+    Complain(ShownInputName(options.input) + ": more vertices than a host object holds");
     return false;
   }
   std::string list;
@@ -244,7 +252,7 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
 
   const size_t count = mesh.obj.positions.size();
-  const std::string meshLine = options.input + ": " + std::to_string(count) + " vertices, " +
+  const std::string meshLine = ShownInputName(options.input) + ": " + std::to_string(count) + " vertices, " +
                                std::to_string(mesh.selectedCount) + " selected";
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
@@ -264,7 +272,8 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
     if (!RunCommand(options, plugin, window, document, &result)) {
       code = kExitHostFailure;
     } else if (result != 1) {
-      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + options.output +
+      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " +
+                        ShownOutputName(options.output) +
                         " not written");
       code = kExitNothingMoved;
     } else {
@@ -311,15 +320,23 @@ int Run(const HostOptions& options) {
   if (bad < moved.size()) {
     return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
                                    " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
-                                   options.output + " not written");
+                                   ShownOutputName(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
     return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
   };
-  if (!ReplaceFileContents(options.output, produce, &reason)) {
-    return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
+  // Through the wrapper the text goes into the temporary file it made,
+  // which it renames into place and reports once this program has ended.
+  if (!options.into.empty()) {
+    if (!WriteIntoFile(options.into, produce, &reason)) {
+      return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
+    }
+    return kExitMoved;
   }
-  Say("wrote", options.output);
+  if (!ReplaceFileContents(options.output, produce, &reason)) {
+    return Fail(kExitBadInput, "cannot write " + ShownOutputName(options.output) + ": " + reason);
+  }
+  Say("wrote", ShownOutputName(options.output));
   return kExitMoved;
 }
 
@@ -347,6 +364,7 @@ int wmain(int argc, wchar_t** argv) {
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
+  if (IsStandardStream(options.output)) g_report = stderr;
   if (options.help) {
     WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
     return kExitMoved;
