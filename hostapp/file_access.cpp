@@ -365,7 +365,7 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
   return true;
 }
 
-bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
+bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
                    std::string* reason) {
   const std::wstring name = WideFromUtf8(path);
   HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
@@ -376,6 +376,7 @@ bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteS
   }
   DWORD error = 0;
   const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  *toBePlaced = disk;
   bool ok = ProduceInto(file, produce, &error);
   if (ok && disk && (!SetEndOfFile(file) || !FlushFileBuffers(file))) {
     ok = false;

@@ -44,8 +44,9 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
 // Writes the bytes straight into `path`, a file that exists already: the
 // temporary file that tools/tarvolin-host made beside the output, or a
 // device. A file is then renamed to `path` + ".done", the wrapper's sign
-// that it is whole; the wrapper puts that in the output's place.
-bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
+// that it is whole; the wrapper puts that in the output's place, and
+// `*toBePlaced` is true.
+bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
                    std::string* reason);
 
 // Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted.

@@ -53,10 +53,9 @@ const char kHelp[] =
     "  --plugin PATH   the plug-in to load (default: the tarvolin.dll of this build)\n"
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
-    "2 bad command line or input (one larger than the program holds included), or OUT\n"
-    "cannot be written, 3 the plug-in cannot be\n"
-    "loaded, lacks an export or refuses the host, 4 the host itself failed (out of memory\n"
-    "included), 130 interrupted (Ctrl-C).\n";
+    "2 bad command line or input (one beyond what the program holds included), or OUT\n"
+    "cannot be written, 3 the plug-in cannot be loaded, lacks an export or refuses the\n"
+    "host, 4 the host itself failed (out of memory included), 130 interrupted (Ctrl-C).\n";
 
 // Where the report lines go: standard error once standard output carries
 // the mesh.
@@ -137,8 +136,8 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
-    Complain(ShownInputName(options.input) + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
-             ": " + error.message);
+    const std::string line = error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string();
+    Complain(ShownInputName(options.input) + line + ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
@@ -328,9 +327,11 @@ int Run(const HostOptions& options) {
   // Through the wrapper the text goes into the temporary file it made,
   // which it renames into place and reports once this program has ended.
   if (!options.into.empty()) {
-    if (!WriteIntoFile(options.into, produce, &reason)) {
+    bool toBePlaced = false;
+    if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
       return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
     }
+    if (!toBePlaced) Say("wrote", options.output);
     return kExitMoved;
   }
   if (!ReplaceFileContents(options.output, produce, &reason)) {

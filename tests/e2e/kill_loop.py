@@ -6,7 +6,8 @@
 The output is a symbolic link to a file that has a second hard link; the
 mesh has 10^6 vertices. Each run gets SIGKILL or SIGTERM, sent to the
 wrapper or to its Windows program, after a delay spread over the time an
-uninterrupted run takes. After each run (and after its program, should it
+uninterrupted run takes, and, every other run, over the part of it in
+which the new text is being written. After each run (and after its program, should it
 outlive the wrapper, has ended too): every name holds the old text or the
 new one, whole; the hard link's other name keeps the old text; a run that
 exits 0 has written the new text; and within a few seconds no file but
@@ -17,6 +18,7 @@ import os
 import signal
 import shutil
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -82,21 +84,40 @@ def main():
     old = b"# the old text, shorter\n" + b"v 0 0 0\n" * 1000
     env = dict(os.environ, TARVOLIN_BUILD_DIR=build)
 
-    # The new text and the time it takes, from a run left alone.
+    # The new text, the time it takes and when its writing starts, from a
+    # run left alone.
     reset(work, old)
+    writing_seen = []
+
+    def watch_writing(stop):
+        while not stop.is_set() and not writing_seen:
+            for name in os.listdir(work):
+                try:
+                    if name.startswith(".tarvolin-host-") and os.path.getsize(os.path.join(work, name)) > 0:
+                        writing_seen.append(time.monotonic())
+                except OSError:
+                    pass
+            time.sleep(0.005)
+
+    stop = threading.Event()
+    watcher = threading.Thread(target=watch_writing, args=(stop,))
     started = time.monotonic()
     host = progress_watch.start(host_command(source, work), cwd=work, env=env)
+    watcher.start()
     try:
         progress_watch.wait_watched(host, "the host")
     finally:
         progress_watch.kill_session(host)
+        stop.set()
+        watcher.join()
     whole_run_s = time.monotonic() - started
+    writing_s = writing_seen[0] - started if writing_seen else 0.0
     if host.returncode != 0:
         print(f"FAILED: the run left alone exits {host.returncode}", file=sys.stderr)
         return 1
     with open(os.path.join(work, "target.obj"), "rb") as f:
         new = f.read()
-    print(f"a whole run takes {whole_run_s:.1f} s and writes {len(new)} bytes")
+    print(f"a whole run takes {whole_run_s:.1f} s and writes {len(new)} bytes, from {writing_s:.2f} s on")
 
     names = ["link.obj", "target.obj", "twin.obj"]
     expected_left = sorted(["mesh.obj"] + names)
@@ -104,7 +125,10 @@ def main():
     runs = names_checked = ended_new = 0
     for index in range(options.delays):
         for victim, sig in VICTIMS:
-            delay = whole_run_s * 1.1 * (index + 0.5) / options.delays
+            if index % 2 == 0:
+                delay = whole_run_s * 1.1 * (index + 0.5) / options.delays
+            else:
+                delay = writing_s + (whole_run_s - writing_s) * (index + 0.5) / options.delays
             reset(work, old)
             host = progress_watch.start(host_command(source, work), cwd=work, env=env)
             try:
