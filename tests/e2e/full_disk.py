@@ -3,10 +3,13 @@
 
   full_disk.py --source DIR --build DIR --work DIR
 
-The output lies on a small tmpfs that holds the old text but not the new
-one, once as a file with a second hard link and once through a symbolic
-link. The run must fail with "the disk is full" (exit 2), every name must
-still hold the old text whole, and no temporary file may be left on the
+The output lies on a small tmpfs, once as a file with a second hard link
+and once through a symbolic link. The new text either fits on the disk
+beside the old one but not twice (so that overwriting the old file in
+place from a copy runs out of room half-way), or does not fit at all.
+Every name must hold the old text or the new one whole, the hard link's
+other name the old one; the run exits 0 with the new text or 2 with "the
+disk is full" and the old one; and no temporary file may be left on the
 disk. Skipped (exit 77) where this process may not mount a tmpfs.
 """
 import argparse
@@ -21,13 +24,14 @@ import progress_watch  # noqa: E402
 
 SKIPPED = 77
 DISK_BYTES = 1 << 20
-OLD_TEXT = b"# the old text\n" + b"v 1 2 3\n" * 20000
-# About 2 MB of new text: more than the disk has room for beside the old.
-VERTICES = 60000
+OLD_TEXT = b"# the old text\n" + b"v 1 2 3\n" * 12000
+# About 0.7 MB of new text, which fits beside the old text once, and about
+# 2 MB, which does not fit.
+MESHES = {"fits once": 20000, "too large": 60000}
 
 
-def run_host(source, build, work, output):
-    command = [os.path.join(source, "tools", "tarvolin-host"), os.path.join(work, "mesh.obj"), "-o", output,
+def run_host(source, build, work, mesh, output):
+    command = [os.path.join(source, "tools", "tarvolin-host"), mesh, "-o", output,
                "--select", "all", "--target", "1,2,3"]
     host = progress_watch.start(command, cwd=work, env=dict(os.environ, TARVOLIN_BUILD_DIR=build))
     try:
@@ -49,9 +53,10 @@ def main():
         subprocess.run(["umount", disk], check=False)
     shutil.rmtree(work, ignore_errors=True)
     os.makedirs(disk)
-    with open(os.path.join(work, "mesh.obj"), "wb") as f:
-        for i in range(VERTICES):
-            f.write(b"v %d.123456 -%d.654321 0.5\n" % (i, i))
+    for size, vertices in MESHES.items():
+        with open(os.path.join(work, size.replace(" ", "-") + ".obj"), "wb") as f:
+            for i in range(vertices):
+                f.write(b"v %d.123456 -%d.654321 0.5\n" % (i, i))
     mounted = subprocess.run(["mount", "-t", "tmpfs", "-o", f"size={DISK_BYTES}", "tmpfs", disk],
                              stderr=subprocess.PIPE)
     if mounted.returncode != 0:
@@ -59,7 +64,8 @@ def main():
         return SKIPPED
     failures = []
     try:
-        for shape in ("hard", "symbolic"):
+        for size, shape in [(size, shape) for size in MESHES for shape in ("hard", "symbolic")]:
+            mesh = os.path.join(work, size.replace(" ", "-") + ".obj")
             for name in os.listdir(disk):
                 os.unlink(os.path.join(disk, name))
             target = os.path.join(disk, "target.obj")
@@ -75,19 +81,39 @@ def main():
                 os.symlink("target.obj", os.path.join(disk, "link.obj"))
                 names.append("link.obj")
                 output = os.path.join(disk, "link.obj")
-            code, stderr = run_host(source, build, work, output)
-            sys.stdout.write(f"{shape}: exit {code}\n{stderr}")
-            if code != 2 or "the disk is full" not in stderr:
-                failures.append(f"{shape}: exit {code}, expected 2 with \"the disk is full\"")
+            code, stderr = run_host(source, build, work, mesh, output)
+            what = f"{size}, {shape} link"
+            sys.stdout.write(f"{what}: exit {code}\n{stderr}")
+            # The new text, from a run on a disk with room.
+            reference = os.path.join(work, "reference-" + os.path.basename(mesh))
+            if not os.path.exists(reference):
+                reference_code, _ = run_host(source, build, work, mesh, reference)
+                if reference_code != 0:
+                    failures.append(f"{what}: the run with room exits {reference_code}")
+                    continue
+            with open(reference, "rb") as f:
+                new = f.read()
+            texts = {}
             for name in names:
                 with open(os.path.join(disk, name), "rb") as f:
-                    if f.read() != OLD_TEXT:
-                        failures.append(f"{shape}: {name} does not hold the old text whole")
-            if os.stat(target).st_mode & 0o7777 != 0o640 or os.stat(target).st_nlink != len(names) - (shape != "hard"):
-                failures.append(f"{shape}: target.obj lost its mode or its links")
+                    texts[name] = f.read()
+            if code == 0 and texts["target.obj"] != new:
+                failures.append(f"{what}: exit 0, but target.obj does not hold the new text")
+            if code != 0 and (code != 2 or "the disk is full" not in stderr):
+                failures.append(f"{what}: exit {code}, expected 0, or 2 with \"the disk is full\"")
+            for name, text in texts.items():
+                if text not in (OLD_TEXT, new):
+                    failures.append(f"{what}: {name} holds neither the old text nor the new one whole "
+                                    f"({len(text)} bytes)")
+                elif code != 0 and text != OLD_TEXT:
+                    failures.append(f"{what}: exit {code}, but {name} lost the old text")
+            if shape == "hard" and texts["twin.obj"] != OLD_TEXT:
+                failures.append(f"{what}: the other hard link lost the old text")
+            if os.stat(target).st_mode & 0o7777 != 0o640:
+                failures.append(f"{what}: target.obj lost its mode")
             left = sorted(os.listdir(disk))
             if left != sorted(names):
-                failures.append(f"{shape}: the disk holds {left}, expected {sorted(names)}")
+                failures.append(f"{what}: the disk holds {left}, expected {sorted(names)}")
     finally:
         subprocess.run(["umount", disk], check=False)
     for failure in failures:
