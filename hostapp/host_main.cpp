@@ -14,6 +14,7 @@
 #include "hostapp/obj_mesh.h"
 #include "hostapp/plugin_loading.h"
 #include "hostapp/selection_centroid.h"
+#include "hostapp/shown_text.h"
 #include "hostapp/terminal_output.h"
 #include "hostapp/vertex_selection.h"
 #include "hostapp/wide_text.h"
@@ -71,6 +72,20 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
+// Set by tools/tarvolin-host, which passes each absolute Linux path it is
+// given as a name on drive Z:: the person typed the Linux path, and sees it.
+const wchar_t kLinuxNamesVariable[] = L"TARVOLIN_HOST_LINUX_NAMES";
+bool g_namesTypedOnLinux = false;
+
+void LearnHowNamesWereTyped() {
+  wchar_t value[4];
+  const DWORD length = GetEnvironmentVariableW(kLinuxNamesVariable, value, 4);
+  g_namesTypedOnLinux = length == 1 && value[0] == L'1';
+}
+
+// A file name as the person typed it, every byte of it visible.
+std::string Shown(const std::string& name) { return VisibleText(g_namesTypedOnLinux ? LinuxPathOf(name) : name, 0); }
+
 std::string DefaultPluginPath() {
   std::string path = TARVOLIN_DEFAULT_PLUGIN;
   for (char& c : path) {
@@ -112,7 +127,7 @@ bool SelectionList(const std::string& selection, std::string* list) {
   std::string text;
   std::string reason;
   if (!ReadWholeFile(path, &text, &reason)) {
-    Complain("--select: cannot read " + path + ": " + reason);
+    Complain("--select: cannot read " + Shown(path) + ": " + reason);
     return false;
   }
   *list = SelectionListFromFile(text);
@@ -124,18 +139,18 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
-    Complain("cannot read " + options.input + ": " + reason);
+    Complain("cannot read " + Shown(options.input) + ": " + reason);
     return false;
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
-    Complain(options.input + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
+    Complain(Shown(options.input) + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
              ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
   if (count > static_cast<size_t>(INT_MAX)) {
-    Complain(options.input + ": more vertices than a host object holds");
+    Complain(Shown(options.input) + ": more vertices than a host object holds");
     return false;
   }
   std::string list;
@@ -244,10 +259,10 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
 
   const size_t count = mesh.obj.positions.size();
-  const std::string meshLine = options.input + ": " + std::to_string(count) + " vertices, " +
+  const std::string meshLine = Shown(options.input) + ": " + CountOf(count, "vertex", "vertices") + ", " +
                                std::to_string(mesh.selectedCount) + " selected";
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
-  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
+  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + Shown(pluginPath));
   DocumentHandle document = window != nullptr ? StandinCreateDocument() : nullptr;
   int code = kGoOn;
   if (window == nullptr) {
@@ -264,7 +279,7 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
     if (!RunCommand(options, plugin, window, document, &result)) {
       code = kExitHostFailure;
     } else if (result != 1) {
-      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + options.output +
+      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + Shown(options.output) +
                         " not written");
       code = kExitNothingMoved;
     } else {
@@ -291,8 +306,8 @@ int Run(const HostOptions& options) {
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   LoadedPlugin plugin;
   std::string reason;
-  if (!LoadPlugin(pluginPath, &plugin, &reason)) return Fail(kExitPluginProblem, reason);
-  Say("plug-in", pluginPath);
+  if (!LoadPlugin(pluginPath, Shown(pluginPath), &plugin, &reason)) return Fail(kExitPluginProblem, reason);
+  Say("plug-in", Shown(pluginPath));
   Say("name", Utf8FromCodePage932(plugin.name.c_str()));
   Say("identity", "version " + std::to_string(plugin.version) + ", kind " + std::to_string(plugin.kind) +
                       ", id " + Hex8(plugin.id[0]) + " " + Hex8(plugin.id[1]));
@@ -311,15 +326,15 @@ int Run(const HostOptions& options) {
   if (bad < moved.size()) {
     return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
                                    " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
-                                   options.output + " not written");
+                                   Shown(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
     return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
   };
   if (!ReplaceFileContents(options.output, produce, &reason)) {
-    return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
+    return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
   }
-  Say("wrote", options.output);
+  Say("wrote", Shown(options.output));
   return kExitMoved;
 }
 
@@ -340,6 +355,7 @@ int wmain(int argc, wchar_t** argv) {
   std::set_new_handler(OutOfMemory);
   PrepareTerminalOutput();
   EndOnInterruption();
+  LearnHowNamesWereTyped();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;
