@@ -271,14 +271,6 @@ BOOL WINAPI OnInterruption(DWORD event) {
 
 bool IsStandardStream(const std::string& path) { return path == "-"; }
 
-std::string ShownInputName(const std::string& path) {
-  return IsStandardStream(path) ? "standard input" : path;
-}
-
-std::string ShownOutputName(const std::string& path) {
-  return IsStandardStream(path) ? "standard output" : path;
-}
-
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* reason) {
   if (IsStandardStream(path)) {
     HANDLE input = StandardHandle(STD_INPUT_HANDLE);

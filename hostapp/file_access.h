@@ -12,10 +12,6 @@
 // The name "-": standard input as the input, standard output as the output.
 bool IsStandardStream(const std::string& path);
 
-// A path as messages name it: "standard input" or "standard output" for "-".
-std::string ShownInputName(const std::string& path);
-std::string ShownOutputName(const std::string& path);
-
 // The file's bytes, read to its end, as a stream when its size is not known
 // in advance (a pipe, a device, standard input). False, with a short reason
 // ("no such file", "it is a folder", ...), when it cannot be read, or when

@@ -14,6 +14,7 @@
 #include "hostapp/obj_mesh.h"
 #include "hostapp/plugin_loading.h"
 #include "hostapp/selection_centroid.h"
+#include "hostapp/shown_text.h"
 #include "hostapp/terminal_output.h"
 #include "hostapp/vertex_selection.h"
 #include "hostapp/wide_text.h"
@@ -78,6 +79,24 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
+// Set by tools/tarvolin-host, which passes each absolute Linux path it is
+// given as a name on drive Z:: the person typed the Linux path, and sees it.
+const wchar_t kLinuxNamesVariable[] = L"TARVOLIN_HOST_LINUX_NAMES";
+bool g_namesTypedOnLinux = false;
+
+void LearnHowNamesWereTyped() {
+  wchar_t value[4];
+  const DWORD length = GetEnvironmentVariableW(kLinuxNamesVariable, value, 4);
+  g_namesTypedOnLinux = length == 1 && value[0] == L'1';
+}
+
+// A file name as the person typed it, every byte of it visible.
+std::string Shown(const std::string& name) { return VisibleText(g_namesTypedOnLinux ? LinuxPathOf(name) : name, 0); }
+
+// The input and the output by name, or as the standard streams "-" names.
+std::string ShownInput(const std::string& name) { return IsStandardStream(name) ? "standard input" : Shown(name); }
+std::string ShownOutput(const std::string& name) { return IsStandardStream(name) ? "standard output" : Shown(name); }
+
 std::string DefaultPluginPath() {
   std::string path = TARVOLIN_DEFAULT_PLUGIN;
   for (char& c : path) {
@@ -119,7 +138,7 @@ bool SelectionList(const std::string& selection, std::string* list) {
   std::string text;
   std::string reason;
   if (!ReadWholeFile(path, &text, &reason)) {
-    Complain("--select: cannot read " + path + ": " + reason);
+    Complain("--select: cannot read " + Shown(path) + ": " + reason);
     return false;
   }
   *list = SelectionListFromFile(text);
@@ -131,18 +150,18 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
-    Complain("cannot read " + ShownInputName(options.input) + ": " + reason);
+    Complain("cannot read " + ShownInput(options.input) + ": " + reason);
     return false;
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
     const std::string line = error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string();
-    Complain(ShownInputName(options.input) + line + ": " + error.message);
+    Complain(ShownInput(options.input) + line + ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
   if (count > static_cast<size_t>(INT_MAX)) {
-    Complain(ShownInputName(options.input) + ": more vertices than a host object holds");
+    Complain(ShownInput(options.input) + ": more vertices than a host object holds");
     return false;
   }
   std::string list;
@@ -251,10 +270,10 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
 
   const size_t count = mesh.obj.positions.size();
-  const std::string meshLine = ShownInputName(options.input) + ": " + std::to_string(count) + " vertices, " +
+  const std::string meshLine = ShownInput(options.input) + ": " + CountOf(count, "vertex", "vertices") + ", " +
                                std::to_string(mesh.selectedCount) + " selected";
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
-  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
+  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + Shown(pluginPath));
   DocumentHandle document = window != nullptr ? StandinCreateDocument() : nullptr;
   int code = kGoOn;
   if (window == nullptr) {
@@ -272,8 +291,7 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
       code = kExitHostFailure;
     } else if (result != 1) {
       Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " +
-                        ShownOutputName(options.output) +
-                        " not written");
+                        ShownOutput(options.output) + " not written");
       code = kExitNothingMoved;
     } else {
       Say("result", "MQModifyObject returned 1");
@@ -299,8 +317,8 @@ int Run(const HostOptions& options) {
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   LoadedPlugin plugin;
   std::string reason;
-  if (!LoadPlugin(pluginPath, &plugin, &reason)) return Fail(kExitPluginProblem, reason);
-  Say("plug-in", pluginPath);
+  if (!LoadPlugin(pluginPath, Shown(pluginPath), &plugin, &reason)) return Fail(kExitPluginProblem, reason);
+  Say("plug-in", Shown(pluginPath));
   Say("name", Utf8FromCodePage932(plugin.name.c_str()));
   Say("identity", "version " + std::to_string(plugin.version) + ", kind " + std::to_string(plugin.kind) +
                       ", id " + Hex8(plugin.id[0]) + " " + Hex8(plugin.id[1]));
@@ -319,7 +337,7 @@ int Run(const HostOptions& options) {
   if (bad < moved.size()) {
     return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
                                    " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
-                                   ShownOutputName(options.output) + " not written");
+                                   ShownOutput(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
     return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
@@ -329,15 +347,15 @@ int Run(const HostOptions& options) {
   if (!options.into.empty()) {
     bool toBePlaced = false;
     if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
-      return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
+      return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
     }
-    if (!toBePlaced) Say("wrote", options.output);
+    if (!toBePlaced) Say("wrote", Shown(options.output));
     return kExitMoved;
   }
   if (!ReplaceFileContents(options.output, produce, &reason)) {
-    return Fail(kExitBadInput, "cannot write " + ShownOutputName(options.output) + ": " + reason);
+    return Fail(kExitBadInput, "cannot write " + ShownOutput(options.output) + ": " + reason);
   }
-  Say("wrote", ShownOutputName(options.output));
+  Say("wrote", ShownOutput(options.output));
   return kExitMoved;
 }
 
@@ -358,6 +376,7 @@ int wmain(int argc, wchar_t** argv) {
   std::set_new_handler(OutOfMemory);
   PrepareTerminalOutput();
   EndOnInterruption();
+  LearnHowNamesWereTyped();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;

@@ -1,8 +1,7 @@
 #include "hostapp/host_options.h"
 
-#include "ui/number_text.h"
+#include "hostapp/shown_text.h"
 
-#include <math.h>
 #include <string.h>
 
 const char kHostUsage[] =
@@ -11,10 +10,6 @@ const char kHostUsage[] =
 namespace {
 
 const char kAxisNames[3] = {'X', 'Y', 'Z'};
-
-// The edit keeps more, but the dialog reads no further than this, so a
-// longer text would be cut without the user noticing.
-const size_t kLongestTargetText = kCoordinateTextSize - 1;
 
 bool IsTypeable(char c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -25,7 +20,7 @@ bool HasDigit(const std::string& text) {
   return false;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedText(text); }
 
 }  // namespace
 
@@ -56,17 +51,6 @@ bool SplitTargetTexts(const std::string& value, std::string (&texts)[3], std::st
     }
     if (!HasDigit(text)) {
       *error = name + " has no digit";
-      return false;
-    }
-    if (text.size() > kLongestTargetText) {
-      *error = name + " is longer than the " + std::to_string(kLongestTargetText) +
-               " characters the dialog reads";
-      return false;
-    }
-    // The dialog narrows what it reads to float; beyond that range the
-    // object would be moved to infinity, which no OBJ file can hold.
-    if (!isfinite(static_cast<float>(ReadCoordinateText(text.c_str())))) {
-      *error = name + " lies beyond the range of a float coordinate";
       return false;
     }
   }

@@ -34,7 +34,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
 // "X,Y,Z" split into the three texts to type. The texts are separated by
 // commas, or by semicolons when the value holds one, so that a text may
 // itself hold a comma ("1,5;0;0" types "1,5" into X). Each text must be
-// typeable (printable ASCII), hold a digit, and fit in what the dialog reads.
+// typeable (printable ASCII) and hold a digit; what it reads as is the
+// dialog's to decide, as for a person typing it.
 bool SplitTargetTexts(const std::string& value, std::string (&texts)[3], std::string* error);
 
 // "xz" and the like: the enabled axes, each letter at most once, in any order
