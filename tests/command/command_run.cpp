@@ -27,6 +27,22 @@ struct HostRun {
   CommandOutcome* outcome;
 };
 
+// The command under way, for RunNestedCommand.
+CommandHost* g_runningHost = nullptr;
+const StandinClient* g_runningStandin = nullptr;
+
+struct NestedRun {
+  DocumentHandle document;
+  NestedOutcome* outcome;
+};
+
+void RunNestedOnHostThread(void* parameter) {
+  NestedRun* run = static_cast<NestedRun*>(parameter);
+  const WordCall call = CallWithWords(Plugin().modifyObject, {0, Word(run->document)});
+  run->outcome->result = static_cast<int>(call.result);
+  run->outcome->argumentBytesLeft = call.argumentBytesLeft;
+}
+
 // Runs on the host thread, as the command does there.
 void RunOnHostThread(void* parameter) {
   HostRun* run = static_cast<HostRun*>(parameter);
@@ -79,6 +95,18 @@ HWND WaitForDialog(CommandHost* host, const StandinClient& standin) {
     if (WaitForCommandEnd(host, 10)) return nullptr;
   }
   return nullptr;
+}
+
+// True once the nested call has returned; false when it is stuck.
+bool WaitForNested(CommandHost* host, const StandinClient& standin) {
+  CommandWatch watch = WatchCommand(standin);
+  while (StillAlive(&watch)) {
+    if (WaitForNestedCall(host, 10)) {
+      NoteProgress();
+      return true;
+    }
+  }
+  return false;
 }
 
 // True once the command has ended; false when it is stuck.
@@ -138,6 +166,8 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     return outcome;
   }
   outcome.mainWindow = host.mainWindow;
+  g_runningHost = &host;
+  g_runningStandin = &standin;
   HostRun run = {&host, &standin, index, document, &options, &outcome};
   if (!BeginHostCall(&host, RunOnHostThread, &run)) {
     ADD_FAILURE() << "cannot start the command on the host thread";
@@ -170,6 +200,35 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs << " ms";
     ForceEnd(&host, outcome);
   }
+  g_runningHost = nullptr;
+  g_runningStandin = nullptr;
   StopCommandHost(&host);
+  return outcome;
+}
+
+NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document) {
+  NestedOutcome outcome;
+  CommandHost* host = g_runningHost;
+  if (host == nullptr) {
+    ADD_FAILURE() << "no command under way";
+    return outcome;
+  }
+  const StandinClient& standin = *g_runningStandin;
+  const HostCallCounts before = CountsOf(standin);
+  NestedRun run = {document, &outcome};
+  if (!BeginNestedCall(host, RunNestedOnHostThread, &run)) {
+    ADD_FAILURE() << "cannot post the nested call to the host's main window";
+    return outcome;
+  }
+  outcome.ended = WaitForNested(host, standin);
+  if (!outcome.ended) {
+    ADD_FAILURE() << "the nested command has not returned, nor called the host, for " << kStuckStepMs << " ms";
+    for (HWND window : DialogsOfThread(host->threadId, false)) {
+      if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+    if (!WaitForNested(host, standin)) GiveUp("command tests: the nested command cannot be ended, giving up");
+  }
+  const HostCallCounts after = CountsOf(standin);
+  for (int kind = 0; kind < kHostCallKindCount; ++kind) outcome.calls.count[kind] = after.count[kind] - before.count[kind];
   return outcome;
 }

@@ -58,5 +58,19 @@ struct CommandOutcome {
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
                           const DialogDriver& drive, const CommandOptions& options = CommandOptions());
 
+struct NestedOutcome {
+  bool ended = false;  // returned by itself, with no window left waiting for an answer
+  int result = -1;
+  uint32_t argumentBytesLeft = 0;
+  HostCallCounts calls;  // the host calls made during it
+};
+
+// Only from a dialog driver: runs MQModifyObject(0, document) again on the
+// host thread, from inside the command's dialog loop, as a host whose other
+// windows keep taking input would, and waits for it. A call that neither
+// returns nor calls the host for kStuckStepMs fails the test, and every
+// window of the host thread but `dialog` is then cancelled.
+NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document);
+
 // The screen rectangle of the host's main window.
 extern const RECT kMainWindowRect;
