@@ -97,23 +97,12 @@ HWND WaitForDialog(CommandHost* host, const StandinClient& standin) {
   return nullptr;
 }
 
-// True once the nested call has returned; false when it is stuck.
-bool WaitForNested(CommandHost* host, const StandinClient& standin) {
+// True once `returned` (WaitForCommandEnd or WaitForNestedCall) says the
+// call has returned; false when it is stuck.
+bool WaitForReturn(bool (*returned)(CommandHost*, DWORD), CommandHost* host, const StandinClient& standin) {
   CommandWatch watch = WatchCommand(standin);
   while (StillAlive(&watch)) {
-    if (WaitForNestedCall(host, 10)) {
-      NoteProgress();
-      return true;
-    }
-  }
-  return false;
-}
-
-// True once the command has ended; false when it is stuck.
-bool WaitForEnd(CommandHost* host, const StandinClient& standin) {
-  CommandWatch watch = WatchCommand(standin);
-  while (StillAlive(&watch)) {
-    if (WaitForCommandEnd(host, 10)) {
+    if (returned(host, 10)) {
       NoteProgress();
       return true;
     }
@@ -183,7 +172,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     } else {
       ADD_FAILURE() << "the command showed no dialog";
     }
-    if (WaitForEnd(&host, standin)) {
+    if (WaitForReturn(WaitForCommandEnd, &host, standin)) {
       outcome.ended = true;
     } else {
       ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs
@@ -220,15 +209,19 @@ NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document) {
     ADD_FAILURE() << "cannot post the nested call to the host's main window";
     return outcome;
   }
-  outcome.ended = WaitForNested(host, standin);
+  outcome.ended = WaitForReturn(WaitForNestedCall, host, standin);
   if (!outcome.ended) {
     ADD_FAILURE() << "the nested command has not returned, nor called the host, for " << kStuckStepMs << " ms";
     for (HWND window : DialogsOfThread(host->threadId, false)) {
       if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     }
-    if (!WaitForNested(host, standin)) GiveUp("command tests: the nested command cannot be ended, giving up");
+    if (!WaitForReturn(WaitForNestedCall, host, standin)) {
+      GiveUp("command tests: the nested command cannot be ended, giving up");
+    }
   }
   const HostCallCounts after = CountsOf(standin);
-  for (int kind = 0; kind < kHostCallKindCount; ++kind) outcome.calls.count[kind] = after.count[kind] - before.count[kind];
+  for (int kind = 0; kind < kHostCallKindCount; ++kind) {
+    outcome.calls.count[kind] = after.count[kind] - before.count[kind];
+  }
   return outcome;
 }
