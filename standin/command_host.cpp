@@ -37,6 +37,9 @@ LRESULT CALLBACK WatchCommandWindows(int code, WPARAM wParam, LPARAM lParam) {
     GetClassNameA(window, className, sizeof className);
     host->createdWindows->push_back(className);
   }
+  if (code == HCBT_ACTIVATE && host != nullptr && host->activatedWindows != nullptr) {
+    host->activatedWindows->push_back(window);
+  }
   if (code == HCBT_ACTIVATE && host != nullptr && host->times.called != 0 && host->times.returned == 0 &&
       host->shown == nullptr && IsDialogClass(window) && GetWindow(window, GW_OWNER) == host->mainWindow) {
     host->shown = window;

@@ -59,6 +59,8 @@ struct CommandHost {
   // When set, the class of every window created on the host thread is
   // appended to it.
   std::vector<std::string>* createdWindows;
+  // When set, every window activated on the host thread is appended to it.
+  std::vector<HWND>* activatedWindows;
 
   // The call run inside the command under way (BeginNestedCall).
   HostThreadCall nestedCall;

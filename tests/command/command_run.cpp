@@ -32,13 +32,16 @@ CommandHost* g_runningHost = nullptr;
 const StandinClient* g_runningStandin = nullptr;
 
 struct NestedRun {
+  CommandHost* host;
   DocumentHandle document;
   NestedOutcome* outcome;
 };
 
 void RunNestedOnHostThread(void* parameter) {
   NestedRun* run = static_cast<NestedRun*>(parameter);
+  run->host->activatedWindows = &run->outcome->activated;
   const WordCall call = CallWithWords(Plugin().modifyObject, {0, Word(run->document)});
+  run->host->activatedWindows = nullptr;
   run->outcome->result = static_cast<int>(call.result);
   run->outcome->argumentBytesLeft = call.argumentBytesLeft;
 }
@@ -204,7 +207,7 @@ NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document) {
   }
   const StandinClient& standin = *g_runningStandin;
   const HostCallCounts before = CountsOf(standin);
-  NestedRun run = {document, &outcome};
+  NestedRun run = {host, document, &outcome};
   if (!BeginNestedCall(host, RunNestedOnHostThread, &run)) {
     ADD_FAILURE() << "cannot post the nested call to the host's main window";
     return outcome;

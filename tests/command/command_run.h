@@ -63,6 +63,8 @@ struct NestedOutcome {
   int result = -1;
   uint32_t argumentBytesLeft = 0;
   HostCallCounts calls;  // the host calls made during it
+  // The windows activated on the host thread during it, first to last.
+  std::vector<HWND> activated;
 };
 
 // Only from a dialog driver: runs MQModifyObject(0, document) again on the

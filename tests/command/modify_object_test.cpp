@@ -367,7 +367,10 @@ TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDi
       EXPECT_EQ(nested.result, 0);
       EXPECT_EQ(nested.argumentBytesLeft, ArgumentBytes(2));
       EXPECT_EQ(nested.calls.Total(), 0u);
-      EXPECT_EQ(GetForegroundWindow(), dialog);
+      // Activated (and so brought to the front) by the call itself: the
+      // platform's own focus changes come in later and cannot be told from
+      // it by looking at the foreground afterwards.
+      EXPECT_EQ(nested.activated, std::vector<HWND>{dialog});
       EXPECT_EQ(DialogsOfThread(hostThread, false), std::vector<HWND>{dialog});
       // The open dialog was not set up again: the typed texts still stand.
       for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(TextOf(dialog, kEditIds[axis]), kTypedMoveTexts[axis]);
