@@ -39,9 +39,17 @@ struct NestedRun {
 
 void RunNestedOnHostThread(void* parameter) {
   NestedRun* run = static_cast<NestedRun*>(parameter);
+  // The window the user picks the command from: active on this thread, so
+  // that whatever the call activates is its own doing (the platform's focus
+  // changes through the display come in later and on any thread).
+  HWND other = CreateWindowExA(0, "STATIC", "another window", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  SetForegroundWindow(other);
+  run->outcome->fromActiveWindow = other != nullptr && GetActiveWindow() == other;
   run->host->activatedWindows = &run->outcome->activated;
   const WordCall call = CallWithWords(Plugin().modifyObject, {0, Word(run->document)});
   run->host->activatedWindows = nullptr;
+  if (other != nullptr) DestroyWindow(other);
   run->outcome->result = static_cast<int>(call.result);
   run->outcome->argumentBytesLeft = call.argumentBytesLeft;
 }

@@ -349,27 +349,18 @@ TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDi
   const std::vector<VertexPoint> unselectedBefore = PointsOf(standin_, unselected, 0);
   const DocumentHandle again[] = {document_, unselected};
 
-  // A window of this thread that takes the front from the dialog, as the
-  // host's other window does when it is used.
-  HWND elsewhere = CreateWindowExA(0, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr, nullptr,
-                                   GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(elsewhere, nullptr);
-
   const CommandOutcome outcome = Run(0, [&](HWND dialog) {
     for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
     DWORD hostThread = GetWindowThreadProcessId(dialog, nullptr);
     for (DocumentHandle document : again) {
       SCOPED_TRACE(document == unselected ? "a document without a selection" : "the same document");
-      SetForegroundWindow(elsewhere);
-      ASSERT_EQ(GetForegroundWindow(), elsewhere) << "nothing else can be put in front of the dialog";
       const NestedOutcome nested = RunNestedCommand(dialog, document);
+      EXPECT_TRUE(nested.fromActiveWindow) << "the host's other window could not be made active";
       EXPECT_TRUE(nested.ended);
       EXPECT_EQ(nested.result, 0);
       EXPECT_EQ(nested.argumentBytesLeft, ArgumentBytes(2));
       EXPECT_EQ(nested.calls.Total(), 0u);
-      // Activated (and so brought to the front) by the call itself: the
-      // platform's own focus changes come in later and cannot be told from
-      // it by looking at the foreground afterwards.
+      // Brought to the front from the other window by the call itself.
       EXPECT_EQ(nested.activated, std::vector<HWND>{dialog});
       EXPECT_EQ(DialogsOfThread(hostThread, false), std::vector<HWND>{dialog});
       // The open dialog was not set up again: the typed texts still stand.
@@ -380,7 +371,6 @@ TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDi
     }
     ClickButton(dialog, kOkId);
   });
-  DestroyWindow(elsewhere);
 
   // Expected: one dialog and no box in the whole run, and the outer OK's
   // move as if the command had not been run again: the points computed by
