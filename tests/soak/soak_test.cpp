@@ -288,14 +288,15 @@ class Soak {
 
   // The command run again on the host thread while `dialog` is open, on
   // each document in turn. Expected: 0, not one host call, and still the
-  // one dialog on the host thread.
-  void ReenterWhileOpen(int command, HWND dialog) {
+  // one dialog on the host thread. False when a call did not return: what
+  // it showed has been cancelled, and the run cannot go on.
+  bool ReenterWhileOpen(int command, HWND dialog) {
     for (DocumentHandle document : {moving_, unselected_}) {
       const unsigned callsBefore = CountsOf(standin_).Total();
       Reentry reentry = {host_.modifyObject, document, -1};
       if (!BeginNestedCall(&host_, RunAgain, &reentry)) {
         Fault(command, "the host thread did not take the command run again");
-        return;
+        return true;
       }
       if (!WaitForNestedCall(&host_, kStuckStepMs)) {
         Fault(command, "the command run again while the dialog was open did not return");
@@ -303,7 +304,7 @@ class Soak {
           if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
         }
         WaitForNestedCall(&host_, kStuckStepMs);
-        return;
+        return false;
       }
       if (reentry.result != 0) Fault(command, "the command run again returned " + std::to_string(reentry.result));
       if (CountsOf(standin_).Total() != callsBefore) Fault(command, "the command run again called the host");
@@ -312,6 +313,7 @@ class Soak {
       }
     }
     if (command >= kWarmUpCommands) ++run_->reentriesAfterWarmUp;
+    return true;
   }
 
   // Expected: the dialog; the typed texts and the spinner steps leave the
@@ -337,7 +339,10 @@ class Soak {
     }
     if (!posted) Fault(command, "the input could not be posted");
     if (!SyncWithHostThread(&host_, kStuckStepMs)) Fault(command, "the typed input was not handled");
-    if (dialogIndex % kReenterEvery == 0) ReenterWhileOpen(command, dialog);
+    if (dialogIndex % kReenterEvery == 0 && !ReenterWhileOpen(command, dialog)) {
+      Abandon();
+      return false;
+    }
     for (int axis = 0; axis < 3; ++axis) {
       const std::string text = TextOf(dialog, kEditIds[axis]);
       if (text != answer.shown[axis]) {
@@ -428,7 +433,8 @@ class SoakTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(run_->started) << (run_->faults.empty() ? std::string() : run_->faults.front());
-    ASSERT_EQ(run_->commandsRun, kAllCommands) << "the run stopped early";
+    ASSERT_EQ(run_->commandsRun, kAllCommands)
+        << "the run stopped early" << (run_->faults.empty() ? std::string() : ": " + run_->faults.back());
   }
 
   static SoakRun* run_;
