@@ -60,8 +60,8 @@ std::vector<HWND> StaticsOf(HWND box) {
 LRESULT SendAs(bool wide, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   const LRESULT answered =
-      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result)
-           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result);
+      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kNoSignOfLifeMs, &result)
+           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kNoSignOfLifeMs, &result);
   if (answered == 0) {
     if (g_unanswered != nullptr) g_unanswered(window, message);
     return 0;

@@ -120,7 +120,7 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
     return false;
   }
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < kStuckStepMs) {
+  while (GetTickCount() - start < kNoSignOfLifeMs) {
     const std::vector<HWND> shown = DialogsOfThread(session.threadId, true);
     if (!shown.empty()) {
       NoteProgress();
@@ -135,16 +135,16 @@ bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, Di
 
 INT_PTR FinishDialog(DialogSession& session) {
   if (session.thread == nullptr) return kForcedEnd;
-  if (WaitForCommandEnd(&session.hostThread, kStuckStepMs)) {
+  if (WaitForCommandEnd(&session.hostThread, kNoSignOfLifeMs)) {
     NoteProgress();
   } else {
-    ADD_FAILURE() << "the dialog is still open " << kStuckStepMs << " ms after the test's last input";
+    ADD_FAILURE() << "the dialog is still open " << kNoSignOfLifeMs << " ms after the test's last input";
     if (session.launch == DialogLaunch::Recorded) {
       PostMessageA(session.dialog, kForceEndMessage, 0, 0);
     } else {
       EndDialog(session.dialog, kForcedEnd);
     }
-    if (!WaitForCommandEnd(&session.hostThread, kStuckStepMs)) {
+    if (!WaitForCommandEnd(&session.hostThread, kNoSignOfLifeMs)) {
       GiveUp("dialog tests: the dialog cannot be closed, giving up");
     }
   }
@@ -174,7 +174,7 @@ bool ClickUpArrow(DialogSession& session, int spinnerId) {
   if (SendInput(2, press, sizeof(INPUT)) != 2) return false;
   // The input is queued; wait for the release to reach the dialog.
   DWORD start = GetTickCount();
-  while (GetTickCount() - start < kStuckStepMs) {
+  while (GetTickCount() - start < kNoSignOfLifeMs) {
     EnterCriticalSection(&session.lock);
     bool released = false;
     for (const MessageRecord& m : session.log) {

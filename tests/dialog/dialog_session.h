@@ -64,18 +64,18 @@ struct DialogSession {
 constexpr unsigned char kSentinelByte = 0xA5;
 
 // Starts the dialog and waits until it is on the screen. False (with a test
-// failure) when it has not appeared after kStuckStepMs.
+// failure) when it has not appeared after kNoSignOfLifeMs.
 bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch);
 
 // Waits for the dialog to end and returns its result. A dialog still open
-// after kStuckStepMs fails the test and is closed by force; one that cannot
+// after kNoSignOfLifeMs fails the test and is closed by force; one that cannot
 // be closed ends the process, so that a test never hangs.
 INT_PTR FinishDialog(DialogSession& session);
 
 // A left click in the upper half of a spinner, through the platform's input
 // queue (the cursor moved there, the button pressed and released), waiting
 // until the spinner has reported the end of the press. False when the
-// click has not arrived after kStuckStepMs.
+// click has not arrived after kNoSignOfLifeMs.
 bool ClickUpArrow(DialogSession& session, int spinnerId);
 
 // The records logged since the last call, and the start of a new log.
