@@ -19,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
-#include <string.h>
 
 namespace {
 
@@ -116,7 +115,7 @@ LRESULT CALLBACK ModalHostProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   ModalRun* run = g_modalRun;
   if (run != nullptr && message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && run->dialog == nullptr) {
     run->dialog = reinterpret_cast<HWND>(lParam);
-    SetTimer(window, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);
+    SetTimer(window, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);  // counts again from here
     run->drive(run->dialog, run);
     return 0;
   }
@@ -184,6 +183,7 @@ TEST_F(MoveDialogTest, ShownModallyItStartsAtZeroAndEndsWithItsButton) {
     FillWithSentinel(&request_);
     ModalRun run = {CheckFreshStateAndPress, c.button, nullptr};
     g_modalRun = &run;
+    SetTimer(host, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);
     const INT_PTR result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(host), &request_);
     g_modalRun = nullptr;
     KillTimer(host, kNoSignOfLifeTimer);
