@@ -82,7 +82,7 @@ CommandWatch WatchCommand(const StandinClient& standin) {
   return CommandWatch{&standin, CountsOf(standin).Total(), GetTickCount()};
 }
 
-// False once the command has shown no sign of life for kStuckStepMs.
+// False once the command has shown no sign of life for kNoSignOfLifeMs.
 bool StillAlive(CommandWatch* watch) {
   const unsigned calls = CountsOf(*watch->standin).Total();
   if (calls != watch->hostCalls) {
@@ -90,7 +90,7 @@ bool StillAlive(CommandWatch* watch) {
     watch->lastSignTick = GetTickCount();
     NoteProgress();
   }
-  return GetTickCount() - watch->lastSignTick < kStuckStepMs;
+  return GetTickCount() - watch->lastSignTick < kNoSignOfLifeMs;
 }
 
 // The host thread's dialog once it is visible; null when the command ends
@@ -127,7 +127,7 @@ bool WaitForReturn(bool (*returned)(CommandHost*, DWORD), CommandHost* host, con
 void ForceEnd(CommandHost* host, CommandOutcome& outcome) {
   if (!DialogsOfThread(host->threadId, false).empty()) outcome.dialogSeen = true;
   CancelShownWindows(host);
-  if (!WaitForCommandEnd(host, kStuckStepMs)) GiveUp("command tests: the command cannot be ended, giving up");
+  if (!WaitForCommandEnd(host, kNoSignOfLifeMs)) GiveUp("command tests: the command cannot be ended, giving up");
 }
 
 }  // namespace
@@ -186,7 +186,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     if (WaitForReturn(WaitForCommandEnd, &host, standin)) {
       outcome.ended = true;
     } else {
-      ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs
+      ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs
                     << " ms after the last input";
       ForceEnd(&host, outcome);
     }
@@ -197,7 +197,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
   } else if (WaitForCommandEnd(&host, 0)) {
     outcome.ended = true;
   } else {
-    ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs << " ms";
+    ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs << " ms";
     ForceEnd(&host, outcome);
   }
   g_runningHost = nullptr;
@@ -222,7 +222,7 @@ NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document) {
   }
   outcome.ended = WaitForReturn(WaitForNestedCall, host, standin);
   if (!outcome.ended) {
-    ADD_FAILURE() << "the nested command has not returned, nor called the host, for " << kStuckStepMs << " ms";
+    ADD_FAILURE() << "the nested command has not returned, nor called the host, for " << kNoSignOfLifeMs << " ms";
     for (HWND window : DialogsOfThread(host->threadId, false)) {
       if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
     }

@@ -52,7 +52,7 @@ struct CommandOutcome {
 // Runs MQModifyObject(index, document) with `standin`'s window as the host
 // window. With a driver, the call must show a dialog, and the driver gets
 // it; without one, the call must end without showing any. A call that
-// neither shows its dialog nor ends, nor calls the host, for kStuckStepMs
+// neither shows its dialog nor ends, nor calls the host, for kNoSignOfLifeMs
 // (a huge object keeps calling it) fails the test, and the dialog is then
 // cancelled.
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
@@ -72,7 +72,7 @@ struct NestedOutcome {
 // host thread, from inside the command's dialog loop, as a host whose other
 // windows keep taking input would: from another top-level window of the
 // host thread, made active just before the call. Waits for it. A call that neither
-// returns nor calls the host for kStuckStepMs fails the test, and every
+// returns nor calls the host for kNoSignOfLifeMs fails the test, and every
 // window of the host thread but `dialog` is then cancelled.
 NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document);
 
