@@ -1,6 +1,5 @@
 #include "tests/dialog/dialog_session.h"
 
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "tests/support/give_up.h"
 #include "tests/support/unanswered_messages.h"
@@ -11,10 +10,6 @@
 
 #include <stdio.h>
 #include <string.h>
-
-// The dialog code takes its template from g_module, which the plug-in's
-// module entry sets; here it is the loaded plug-in.
-ModuleHandle g_module = nullptr;
 
 namespace {
 
@@ -64,7 +59,8 @@ INT_PTR CALLBACK RecordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM 
 void RunDialog(void* parameter) {
   DialogSession* s = static_cast<DialogSession*>(parameter);
   if (s->launch == DialogLaunch::ThroughWrapper) {
-    s->result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(s->host), &s->request);
+    s->result = ShowMoveRequestDialog(reinterpret_cast<ModuleHandle>(PluginModule()),
+                                      reinterpret_cast<WindowHandle>(s->host), &s->request);
   } else {
     INITCOMMONCONTROLSEX controls;
     controls.dwSize = sizeof controls;
@@ -79,11 +75,10 @@ void RunDialog(void* parameter) {
 
 HMODULE PluginModule() {
   static HMODULE module = LoadLibraryA(TARVOLIN_DLL_PATH);
-  g_module = reinterpret_cast<ModuleHandle>(module);
   return module;
 }
 
-bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch) {
+bool StartDialog(DialogSession& session, InProcessHost& fake, ScreenRect hostRect, DialogLaunch launch) {
   ReportUnansweredMessagesAsFailures();
   if (PluginModule() == nullptr) {
     ADD_FAILURE() << "cannot load " << TARVOLIN_DLL_PATH;

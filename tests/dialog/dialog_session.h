@@ -7,11 +7,11 @@
 // thread never owns a window, so that the dialog's thread can never wait for
 // it.
 
-#include "move/move_request.h"
 #include "standin/command_host.h"
 #include "standin/dialog_input.h"
-#include "tests/support/fake_host.h"
+#include "standin/in_process_host.h"
 #include "ui/dialog_centring.h"
+#include "ui/move_request.h"
 
 #include <windows.h>
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 // The module whose resources the dialog is made from: the built plug-in,
-// loaded once per process (and also stored in g_module).
+// loaded once per process.
 HMODULE PluginModule();
 
 enum class DialogLaunch {
@@ -42,7 +42,7 @@ struct MessageRecord {
 constexpr INT_PTR kForcedEnd = -2;
 
 struct DialogSession {
-  FakeHost* fake = nullptr;
+  InProcessHost* fake = nullptr;
   ScreenRect hostRect = {};
   DialogLaunch launch = DialogLaunch::Recorded;
   // When set, MQ_GetWindowHandle answers the handle of a window destroyed
@@ -65,7 +65,7 @@ constexpr unsigned char kSentinelByte = 0xA5;
 
 // Starts the dialog and waits until it is on the screen. False (with a test
 // failure) when it has not appeared after kStuckStepMs.
-bool StartDialog(DialogSession& session, FakeHost& fake, ScreenRect hostRect, DialogLaunch launch);
+bool StartDialog(DialogSession& session, InProcessHost& fake, ScreenRect hostRect, DialogLaunch launch);
 
 // Waits for the dialog to end and returns its result. A dialog still open
 // after kStuckStepMs fails the test and is closed by force; one that cannot

@@ -3,9 +3,9 @@
 // up-downs, driven by messages as the user's input would arrive.
 
 #include "tests/dialog/dialog_session.h"
+#include "tests/support/vertex_bits.h"
 #include "tests/support/work_area.h"
 
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "ui/move_dialog.h"
 #include "ui/spinner_scale.h"
@@ -30,7 +30,7 @@ const AxisControls kAxes[] = {{1010, 1001, 1002}, {1011, 1003, 1004}, {1012, 100
 
 class MoveDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallFakeHost(fake_); }
+  void SetUp() override { BindInProcessHost(fake_, kLogCalls); }
 
   void TearDown() override {
     if (session_.thread != nullptr) {
@@ -38,7 +38,7 @@ class MoveDialogTest : public ::testing::Test {
       PostMessageA(session_.dialog, WM_COMMAND, IDCANCEL, 0);
       FinishDialog(session_);
     }
-    UninstallFakeHost();
+    UnbindInProcessHost();
   }
 
   bool Open(ScreenRect host = kHost800x600, DialogLaunch launch = DialogLaunch::Recorded) {
@@ -62,7 +62,7 @@ class MoveDialogTest : public ::testing::Test {
     ExpectSequence(TakeLog(session_), step, 2, context);
   }
 
-  FakeHost fake_;
+  InProcessHost fake_;
   DialogSession session_;
 };
 
@@ -95,7 +95,7 @@ TEST_F(MoveDialogTest, FreshDialogHasEveryAxisOnAtZero) {
   EXPECT_EQ(gui.hwndFocus, Control(session_.dialog, IDC_X_CHECK));
   EXPECT_EQ(g_moveDialog.request, &session_.request);
   EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(CountCalls(fake_, HostCall::GetWindowHandle), 1);
+  EXPECT_EQ(CountCalls(fake_, kCallGetWindowHandle), 1);
 
   // Expected: OK at once ends with 1, target (0, 0, 0), every axis on.
   ClickButton(session_.dialog, IDOK);
@@ -113,12 +113,11 @@ TEST_F(MoveDialogTest, WrapperWithoutTheTemplateFailsAndLeavesTheRequestUntouche
   MoveRequest request;
   memset(&request, kSentinelByte, sizeof request);
   // The test executable has no template 101: the dialog cannot be created.
-  g_module = reinterpret_cast<ModuleHandle>(GetModuleHandleA(nullptr));
   // Expected: -1 at once, no window, no host call, the request as it was.
-  INT_PTR result = ShowMoveRequestDialog(nullptr, &request);
-  g_module = reinterpret_cast<ModuleHandle>(PluginModule());
+  INT_PTR result =
+      ShowMoveRequestDialog(reinterpret_cast<ModuleHandle>(GetModuleHandleA(nullptr)), nullptr, &request);
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(CountCalls(fake_, HostCall::GetWindowHandle), 0);
+  EXPECT_EQ(CountCalls(fake_, kCallGetWindowHandle), 0);
   const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&request);
   for (size_t i = 0; i < sizeof request; ++i) EXPECT_EQ(bytes[i], kSentinelByte) << "byte " << i;
 }
