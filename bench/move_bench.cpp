@@ -1,7 +1,8 @@
 // Cost of the move against its floor: a loop that makes exactly the host
 // calls the move must make (count, one array fetch, centroid selection
-// queries, one write per vertex) and does nothing else. The host is as
-// cheap as a host can be, so every nanosecond the move adds shows.
+// queries, one write per vertex) and does nothing else. The host is the
+// stand-in document bound without a call log, as cheap as a host that looks
+// its objects up can be, so that nearly every nanosecond the move adds shows.
 
 #include "host/host_functions.h"
 #include "move/move_core.h"
