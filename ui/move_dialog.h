@@ -4,7 +4,7 @@
 // state and the call that shows it.
 
 #include "host/host_handles.h"
-#include "move/move_request.h"
+#include "ui/move_request.h"
 
 #include <windows.h>
 
@@ -32,7 +32,7 @@ extern MoveDialogState g_moveDialog;
 INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Shows the dialog modally over `owner` (the host's window, an HWND), from
-// the template in the plug-in module (g_module). Returns IDOK (1) when the
+// the template in `module` (the plug-in's own). Returns IDOK (1) when the
 // user accepted: every field of *request has been written. Returns IDCANCEL
 // (2) when the user cancelled, or -1 / 0 when the dialog could not be
 // created: *request is then untouched. The caller owns *request and must
@@ -42,7 +42,7 @@ INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam,
 // A handle that names no window (the host's window is gone) cannot own a
 // dialog, which would then never show: the dialog is shown without an
 // owner instead, centred on the work area.
-INT_PTR ShowMoveRequestDialog(WindowHandle owner, MoveRequest* request);
+INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveRequest* request);
 
 // The host's window as the owner of what the plug-in shows: null when the
 // handle names no window, so that the window is shown unowned rather than
