@@ -4,7 +4,6 @@
 #include "host/call_conventions.h"
 #include "host/host_functions.h"
 #include "move/move_core.h"
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "ui/move_dialog.h"
 
@@ -25,13 +24,19 @@ void WarnNoVertexSelected() {
   char text[kWarningBufferSize];
   text[0] = '\0';
   LoadStringA(reinterpret_cast<HINSTANCE>(g_module), IDS_SELECT_VERTICES, text, kWarningBufferSize);
-  MessageBoxA(reinterpret_cast<HWND>(g_host.MQ_GetWindowHandle()), text, "", kWarningStyle);
+  // A host window that is gone would keep the box from showing at all.
+  MessageBoxA(UsableOwner(g_host.MQ_GetWindowHandle()), text, "", kWarningStyle);
 }
 
 }  // namespace
 
 TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQModifyObject(int index, DocumentHandle document) {
   if (index != kMoveCommandIndex) return 0;
+
+  // Run again from inside the open dialog's loop: that dialog has the user's
+  // attention and its own request to fill; this call leaves the document
+  // alone, without as much as reading it, and shows nothing new.
+  if (BringOpenDialogForward()) return 0;
 
   // No current object counts as no selection: the user gets the same advice.
   if (CountSelectedVertices(document, -1) < 1) {
@@ -41,6 +46,6 @@ TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQModifyObject(int index, DocumentHandl
 
   // Written by the dialog on OK and read only then.
   MoveRequest request;
-  if (ShowMoveRequestDialog(g_host.MQ_GetWindowHandle(), &request) != IDOK) return 0;
+  if (ShowMoveRequestDialog(g_module, g_host.MQ_GetWindowHandle(), &request) != IDOK) return 0;
   return MoveObjectToTarget(document, request);
 }

@@ -4,7 +4,7 @@
 // state and the call that shows it.
 
 #include "host/host_handles.h"
-#include "move/move_request.h"
+#include "ui/move_request.h"
 
 #include <windows.h>
 
@@ -19,6 +19,11 @@ struct MoveDialogState {
   // the EN_UPDATE that the rewrite causes, which must not move the spinner
   // back to the position of the (rounded) text.
   unsigned char suppressEditUpdate;
+  // The dialog while it is on the screen, from its initialisation until it
+  // is destroyed; null otherwise. A host whose other windows keep taking
+  // input can run the command again from inside the dialog's loop, and a
+  // second dialog would take over `request` from the first.
+  HWND openDialog;
 };
 extern MoveDialogState g_moveDialog;
 
@@ -27,10 +32,24 @@ extern MoveDialogState g_moveDialog;
 INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Shows the dialog modally over `owner` (the host's window, an HWND), from
-// the template in the plug-in module (g_module). Returns IDOK (1) when the
+// the template in `module` (the plug-in's own). Returns IDOK (1) when the
 // user accepted: every field of *request has been written. Returns IDCANCEL
 // (2) when the user cancelled, or -1 / 0 when the dialog could not be
 // created: *request is then untouched. The caller owns *request and must
 // keep it alive for the call; the dialog is destroyed before the call
 // returns.
-INT_PTR ShowMoveRequestDialog(WindowHandle owner, MoveRequest* request);
+//
+// A handle that names no window (the host's window is gone) cannot own a
+// dialog, which would then never show: the dialog is shown without an
+// owner instead, centred on the work area.
+INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveRequest* request);
+
+// The host's window as the owner of what the plug-in shows: null when the
+// handle names no window, so that the window is shown unowned rather than
+// not at all.
+HWND UsableOwner(WindowHandle host);
+
+// True when the dialog is open (the command has been run again from inside
+// its loop): the dialog has been brought to the front, and the caller must
+// do nothing more.
+bool BringOpenDialogForward();
