@@ -13,6 +13,7 @@
 #include "hostapp/main_window.h"
 #include "hostapp/obj_mesh.h"
 #include "hostapp/plugin_loading.h"
+#include "hostapp/progress_line.h"
 #include "hostapp/selection_centroid.h"
 #include "hostapp/shown_text.h"
 #include "hostapp/terminal_output.h"
@@ -61,6 +62,7 @@ int Fail(int exitCode, const std::string& message) {
 }
 
 void Say(const char* label, const std::string& text) {
+  EndProgress();
   char column[16];
   snprintf(column, sizeof column, "%-11s", label);
   WriteText(stdout, column + text + "\n");
@@ -136,6 +138,7 @@ bool SelectionList(const std::string& selection, std::string* list) {
 
 // False, with the line on stderr, when the input or the selection is bad.
 bool ReadMesh(const HostOptions& options, Mesh* mesh) {
+  BeginProgress("reading " + Shown(options.input), 0);
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
@@ -160,6 +163,7 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
     return false;
   }
   for (unsigned char s : mesh->selected) mesh->selectedCount += s;
+  EndProgress();
   return true;
 }
 
@@ -215,7 +219,11 @@ bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND win
     Say("dialog", "waiting for you: set the position in the plug-in's dialog and press OK or Cancel");
   }
 
+  // A person at the dialog needs no clock; a scripted move of a large mesh
+  // takes a while.
+  if (options.scripted) BeginProgress("running the plug-in's command", 0);
   *commandResult = plugin.modifyObject(kCommandIndex, document);
+  EndProgress();
 
   if (scriptThread == nullptr) {
     Say("dialog", *commandResult == 1 ? "answered with OK" : "no move: Cancel, or the plug-in's warning");
@@ -294,9 +302,16 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   return code;
 }
 
+struct CountingSink {
+  const ByteSink* sink;
+  size_t written;
+};
+
 bool WriteToSink(void* context, const char* bytes, size_t count) {
-  const ByteSink* sink = static_cast<const ByteSink*>(context);
-  return sink->write(sink->context, bytes, count);
+  CountingSink* counting = static_cast<CountingSink*>(context);
+  counting->written += count;
+  AdvanceProgress(counting->written);
+  return counting->sink->write(counting->sink->context, bytes, count);
 }
 
 int Run(const HostOptions& options) {
@@ -329,8 +344,11 @@ int Run(const HostOptions& options) {
                                    Shown(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
-    return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
+    CountingSink counting = {&sink, 0};
+    return WriteObj(mesh.obj, moved.data(), WriteToSink, &counting);
   };
+  // About as long as the input: only numbers change.
+  BeginProgress("writing " + Shown(options.output), mesh.obj.text.size());
   if (!ReplaceFileContents(options.output, produce, &reason)) {
     return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
   }
@@ -356,6 +374,7 @@ int wmain(int argc, wchar_t** argv) {
   PrepareTerminalOutput();
   EndOnInterruption();
   LearnHowNamesWereTyped();
+  PrepareProgress();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;
