@@ -1,6 +1,8 @@
 #include "move/move_core.h"
 
-#include "tests/support/fake_host.h"
+#include "standin/in_process_host.h"
+#include "standin/model_host_functions.h"
+#include "tests/support/vertex_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -23,26 +25,51 @@ MoveRequest Request(float x, float y, float z, bool mx, bool my, bool mz) {
 }
 
 // One document whose current object is object 0, built from points and the
-// indexes of the selected ones.
+// indexes of the selected ones, on the stand-in document with a call log.
 class MoveCoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { document_ = InstallFakeHost(host_); }
-  void TearDown() override { UninstallFakeHost(); }
-
-  FakeObject& AddObject(std::vector<VertexPoint> points, std::vector<int> selected) {
-    FakeObject o;
-    o.points = points;
-    o.selected.assign(points.size(), false);
-    for (int i : selected) o.selected[static_cast<size_t>(i)] = true;
-    host_.document.objects.push_back(o);
-    if (host_.document.currentIndex < 0) host_.document.currentIndex = 0;
-    return host_.document.objects.back();
+  void SetUp() override {
+    BindInProcessHost(host_, kLogCalls);
+    NewDocument();
   }
+  void TearDown() override {
+    UninstallDocument();
+    UnbindInProcessHost();
+  }
+
+  // Starts again from an empty document and an empty log.
+  void NewDocument() {
+    UninstallDocument();
+    model_ = CreateModelDocument();
+    ASSERT_NE(model_, nullptr);
+    document_ = HandleFromDocument(model_);
+    host_.log.clear();
+  }
+  void UninstallDocument() {
+    DestroyModelDocument(model_);
+    model_ = nullptr;
+    document_ = nullptr;
+  }
+
+  ModelObject& AddObject(std::vector<VertexPoint> points, std::vector<int> selected) {
+    std::vector<unsigned char> flags(points.size(), 0);
+    for (int i : selected) flags[static_cast<size_t>(i)] = 1;
+    const int index = AddModelObject(*model_, points.data(), flags.data(), static_cast<int>(points.size()));
+    EXPECT_GE(index, 0) << "the stand-in document refused the object";
+    if (model_->currentIndex < 0) model_->currentIndex = 0;
+    return *ModelObjectAt(*model_, index);
+  }
+
+  // The mixed fixture below spread over a larger object (defined with it).
+  std::vector<int> AddSpreadMixedFixture(int count, const int* at, std::vector<VertexPoint>* expected);
+
+  // The points of object `index` as the document holds them now.
+  const VertexPoint* PointsOf(int index) const { return ModelObjectAt(*model_, index)->points; }
 
   std::vector<VertexPoint> Written() const {
     std::vector<VertexPoint> out;
     for (const HostCallRecord& r : host_.log) {
-      if (r.call == HostCall::SetVertex) out.push_back(r.point);
+      if (r.call == kCallSetVertex) out.push_back(r.point);
     }
     return out;
   }
@@ -50,18 +77,19 @@ class MoveCoreTest : public ::testing::Test {
   void ExpectWrittenInIndexOrder(size_t count) const {
     std::vector<int> indexes;
     for (const HostCallRecord& r : host_.log) {
-      if (r.call == HostCall::SetVertex) indexes.push_back(r.vertexIndex);
+      if (r.call == kCallSetVertex) indexes.push_back(r.vertexIndex);
     }
     ASSERT_EQ(indexes.size(), count);
     for (size_t i = 0; i < count; ++i) EXPECT_EQ(indexes[i], static_cast<int>(i));
   }
 
   void ExpectDocumentUntouched() const {
-    EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 0);
-    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+    EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 0);
+    EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
   }
 
-  FakeHost host_;
+  InProcessHost host_;
+  ModelDocument* model_ = nullptr;
   DocumentHandle document_ = nullptr;
 };
 
@@ -78,7 +106,7 @@ TEST_F(MoveCoreTest, CountsAnExplicitObjectWithoutAskingForTheCurrentOne) {
   AddObject({Point(0, 0, 0)}, {0});
   AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 1, 2});
   EXPECT_EQ(CountSelectedVertices(document_, 1), 3);
-  EXPECT_EQ(CountCalls(host_, HostCall::GetCurrentObjectIndex), 0);
+  EXPECT_EQ(CountCalls(host_, kCallGetCurrentObjectIndex), 0);
 }
 
 TEST_F(MoveCoreTest, CountIsMinusOneWithoutAnObject) {
@@ -95,9 +123,9 @@ TEST_F(MoveCoreTest, CountIsMinusOneWithoutAnObject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    AddObject({Point(1, 2, 3)}, {0}).available = c.available;
-    host_.document.currentIndex = c.currentIndex;
+    NewDocument();
+    AddObject({Point(1, 2, 3)}, {0}).withheld = !c.available;
+    model_->currentIndex = c.currentIndex;
     EXPECT_EQ(CountSelectedVertices(document_, c.objectIndex), -1);
   }
 }
@@ -131,8 +159,8 @@ TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
   AddObject({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1});
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0.5f, 0.5f, -0.75f, true, true, true)), 1);
   // Offset (3.5, 0.25, -8.75), all exact in float.
-  EXPECT_TRUE(SameBits(host_.document.objects[0].points[1], Point(0.5f, 0.5f, -0.75f)));
-  EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(5.0f, -1.75f, -4.75f)));
+  EXPECT_TRUE(SameBits(PointsOf(0)[1], Point(0.5f, 0.5f, -0.75f)));
+  EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(5.0f, -1.75f, -4.75f)));
 }
 
 // Mixed magnitudes and signs, three selected vertices (weight: the float
@@ -161,6 +189,25 @@ const VertexPoint kMixedExpected[] = {
 };
 const int kMixedCount = 6;
 
+// The fixture's vertices at places `at` of an object of `count` points, in
+// their order, the other vertices being copies of the fixture's unselected
+// vertex 1, so that the centroid and every expected coordinate stay those
+// derived above. Adds the object and answers its expected points after
+// kMixedRequest and the indexes of its selected vertices.
+std::vector<int> MoveCoreTest::AddSpreadMixedFixture(int count, const int* at,
+                                                     std::vector<VertexPoint>* expected) {
+  std::vector<VertexPoint> points(static_cast<size_t>(count), kMixedPoints[1]);
+  expected->assign(static_cast<size_t>(count), kMixedExpected[1]);
+  std::vector<int> selected;
+  for (int k = 0; k < kMixedCount; ++k) {
+    points[static_cast<size_t>(at[k])] = kMixedPoints[k];
+    (*expected)[static_cast<size_t>(at[k])] = kMixedExpected[k];
+    if (kMixedSelected[k]) selected.push_back(at[k]);
+  }
+  AddObject(points, selected);
+  return selected;
+}
+
 TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
   std::vector<int> selected;
   for (int i = 0; i < kMixedCount; ++i) {
@@ -177,6 +224,41 @@ TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
   }
 }
 
+// A host may answer "selected" with any nonzero value. The mixed fixture
+// with its three selected vertices answered so, in a small object and over
+// the blocks of a large one: a plug-in that added the answers, compared them
+// with 1, took their sign or kept only their low byte would count, weigh or
+// move otherwise.
+TEST_F(MoveCoreTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
+  const struct Case {
+    const char* what;
+    int answers[3];  // for the fixture's selected vertices, in order
+    int count;
+    int at[kMixedCount];
+  } cases[] = {
+      {"two for each", {2, 2, 2}, kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"minus one, the largest int, a low byte of zero", {-1, INT_MAX, 0x100}, kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"the smallest int, one, minus one, across blocks", {INT_MIN, 1, -1}, 1300, {0, 511, 512, 513, 1023, 1299}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDocument();
+    std::vector<VertexPoint> expected;
+    const std::vector<int> selected = AddSpreadMixedFixture(c.count, c.at, &expected);
+    ASSERT_EQ(selected.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) ASSERT_TRUE(SetModelSelectionAnswer(*model_, 0, selected[k], c.answers[k]));
+
+    EXPECT_EQ(CountSelectedVertices(document_, -1), 3);
+    EXPECT_EQ(CountSelectedVertices(document_, 0), 3);
+    ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
+    const std::vector<VertexPoint> written = Written();
+    ASSERT_EQ(written.size(), expected.size());
+    for (size_t i = 0; i < written.size(); ++i) {
+      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
+    }
+  }
+}
+
 // The target is added before the centroid is subtracted. With the selected
 // vertex s = 1 - 2^-24 as the centroid and target 2, a vertex at
 // q = 1.5 * 2^-53 gives (q + 2) = 2 in double, then 2 - s = 1 + 2^-24, a tie
@@ -185,8 +267,8 @@ TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
 TEST_F(MoveCoreTest, TargetIsAddedBeforeTheCentroidIsSubtracted) {
   AddObject({Point(0x1.fffffep-1f, 0.0f, 0.0f), Point(0x1.8p-53f, 0.0f, 0.0f)}, {0});
   ASSERT_EQ(MoveObjectToTarget(document_, Request(2.0f, 0.0f, 0.0f, true, false, false)), 1);
-  EXPECT_EQ(host_.document.objects[0].points[0].x, 2.0f);
-  EXPECT_EQ(host_.document.objects[0].points[1].x, 1.0f);
+  EXPECT_EQ(PointsOf(0)[0].x, 2.0f);
+  EXPECT_EQ(PointsOf(0)[1].x, 1.0f);
 }
 
 TEST_F(MoveCoreTest, NoAxisFlagStillWritesEveryVertexUnchanged) {
@@ -206,7 +288,7 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
   r.moveX = 0x80;
   r.moveZ = 0xFF;
   ASSERT_EQ(MoveObjectToTarget(document_, r), 1);
-  EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(4.0f, 1.0f, 6.0f)));
+  EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(4.0f, 1.0f, 6.0f)));
 }
 
 // ---------------------------------------------------------------------------
@@ -217,9 +299,7 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
 // rest; the placements below put the fixture's vertices in every lane, at
 // the blocks' edges and in the rest.
 
-// The mixed fixture's vertices spread over a larger object, in their order,
-// the other vertices being copies of the fixture's unselected vertex 1, so
-// that the centroid and every expected coordinate stay those derived above.
+// The mixed fixture's vertices spread over a larger object.
 TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
   const struct Case {
     const char* what;
@@ -236,17 +316,9 @@ TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
-    std::vector<VertexPoint> points(static_cast<size_t>(c.count), kMixedPoints[1]);
-    std::vector<VertexPoint> expected(static_cast<size_t>(c.count), kMixedExpected[1]);
-    std::vector<int> selected;
-    for (int k = 0; k < kMixedCount; ++k) {
-      points[static_cast<size_t>(c.at[k])] = kMixedPoints[k];
-      expected[static_cast<size_t>(c.at[k])] = kMixedExpected[k];
-      if (kMixedSelected[k]) selected.push_back(c.at[k]);
-    }
-    AddObject(points, selected);
+    NewDocument();
+    std::vector<VertexPoint> expected;
+    AddSpreadMixedFixture(c.count, c.at, &expected);
     ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
 
     const std::vector<VertexPoint> written = Written();
@@ -275,8 +347,7 @@ TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
   const int at[kMixedCount] = {2, 9, 16, 23, 30, 37};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
+    NewDocument();
     VertexPoint filler = kMixedPoints[1];
     VertexPoint fillerExpected = kMixedExpected[1];
     float* fillerAxes[3] = {&filler.x, &filler.y, &filler.z};
@@ -323,8 +394,7 @@ TEST_F(MoveCoreTest, EveryPairedCoordinateAddsItsOwnTargetBeforeItsCentroid) {
   const int chosen = 17;
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
-    host_.document.objects.clear();
-    host_.log.clear();
+    NewDocument();
     float tricky[3] = {0.0f, 0.0f, 0.0f};
     float centre[3] = {0.0f, 0.0f, 0.0f};
     float target[3] = {0.0f, 0.0f, 0.0f};
@@ -366,7 +436,7 @@ TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
   AddObject(points, {chosen[0], chosen[1], chosen[2], chosen[3]});
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
-  const std::vector<VertexPoint>& moved = host_.document.objects[0].points;
+  const VertexPoint* moved = PointsOf(0);
   EXPECT_TRUE(SameBits(moved[0], Point(-1.5f, -3.0f, -6.0f)));
   EXPECT_TRUE(SameBits(moved[597], Point(1.5f, 0.0f, 6.0f)));
   EXPECT_TRUE(SameBits(moved[300], Point(7.5f, 21.0f, 22.0f)));
@@ -453,14 +523,13 @@ bool SameCoordinates(const VertexPoint& got, const VertexPoint& expected) {
 TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
   for (const RangeCase& c : RangeCases()) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
+    NewDocument();
     AddObject(c.points, c.selected);
     const int result = MoveObjectToTarget(document_, c.request);
     if (c.moved.empty()) {
       EXPECT_EQ(result, 0);
-      EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
-      const std::vector<VertexPoint>& kept = host_.document.objects[0].points;
+      EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
+      const VertexPoint* kept = PointsOf(0);
       for (size_t i = 0; i < c.points.size(); ++i) EXPECT_TRUE(SameBits(kept[i], c.points[i])) << "vertex " << i;
       continue;
     }
@@ -491,8 +560,7 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
     for (int at : places) {
       for (int targetAxis : {axis, (axis + 1) % 3}) {
         SCOPED_TRACE(testing::Message() << "axis " << axis << ", vertex " << at << ", target axis " << targetAxis);
-        host_.document.objects.clear();
-        host_.log.clear();
+        NewDocument();
         std::vector<VertexPoint> points(count, Point(1.0f, 2.0f, 3.0f));
         float* coordinates[3] = {&points[static_cast<size_t>(at)].x, &points[static_cast<size_t>(at)].y,
                                  &points[static_cast<size_t>(at)].z};
@@ -503,9 +571,9 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
         const bool refused = targetAxis == axis;
         EXPECT_EQ(MoveObjectToTarget(document_, Request(target[0], target[1], target[2], true, true, true)),
                   refused ? 0 : 1);
-        EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
-        EXPECT_EQ(CountCalls(host_, HostCall::IsSelectVertex), 2 * count);
-        EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), refused ? 0 : count);
+        EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 1);
+        EXPECT_EQ(CountCalls(host_, kCallIsSelectVertex), 2 * count);
+        EXPECT_EQ(CountCalls(host_, kCallSetVertex), refused ? 0 : count);
       }
     }
   }
@@ -517,31 +585,31 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
 TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {
   AddObject({}, {});
   AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 2});
-  host_.document.currentIndex = 1;
+  model_->currentIndex = 1;
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
   const struct {
-    HostCall call;
+    HostCallKind call;
     int objectIndex;
     int vertexIndex;
   } expected[] = {
-      {HostCall::GetCurrentObjectIndex, -1, -1},
-      {HostCall::GetObject, 1, -1},
+      {kCallGetCurrentObjectIndex, -1, -1},
+      {kCallGetObject, 1, -1},
       // Counting the selection looks the object up again by index.
-      {HostCall::GetObject, 1, -1},
-      {HostCall::GetVertexCount, 1, -1},
-      {HostCall::IsSelectVertex, 1, 0},
-      {HostCall::IsSelectVertex, 1, 1},
-      {HostCall::IsSelectVertex, 1, 2},
-      {HostCall::GetVertexCount, 1, -1},
-      {HostCall::GetVertexArray, 1, -1},
+      {kCallGetObject, 1, -1},
+      {kCallGetVertexCount, 1, -1},
+      {kCallIsSelectVertex, 1, 0},
+      {kCallIsSelectVertex, 1, 1},
+      {kCallIsSelectVertex, 1, 2},
+      {kCallGetVertexCount, 1, -1},
+      {kCallGetVertexArray, 1, -1},
       // The selection is asked again, not remembered.
-      {HostCall::IsSelectVertex, 1, 0},
-      {HostCall::IsSelectVertex, 1, 1},
-      {HostCall::IsSelectVertex, 1, 2},
-      {HostCall::SetVertex, 1, 0},
-      {HostCall::SetVertex, 1, 1},
-      {HostCall::SetVertex, 1, 2},
+      {kCallIsSelectVertex, 1, 0},
+      {kCallIsSelectVertex, 1, 1},
+      {kCallIsSelectVertex, 1, 2},
+      {kCallSetVertex, 1, 0},
+      {kCallSetVertex, 1, 1},
+      {kCallSetVertex, 1, 2},
   };
   ASSERT_EQ(host_.log.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < host_.log.size(); ++i) {
@@ -566,7 +634,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
   AddObject(points, selected);
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
-  std::vector<HostCall> calls;
+  std::vector<HostCallKind> calls;
   std::vector<int> vertices;
   for (const HostCallRecord& r : host_.log) {
     if (r.vertexIndex < 0) continue;
@@ -574,7 +642,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
     vertices.push_back(r.vertexIndex);
   }
   ASSERT_EQ(calls.size(), 3u * count);
-  const HostCall passes[] = {HostCall::IsSelectVertex, HostCall::IsSelectVertex, HostCall::SetVertex};
+  const HostCallKind passes[] = {kCallIsSelectVertex, kCallIsSelectVertex, kCallSetVertex};
   for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < count; ++i) {
       const size_t at = static_cast<size_t>(pass * count + i);
@@ -582,7 +650,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
       ASSERT_EQ(vertices[at], i) << "pass " << pass;
     }
   }
-  EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
+  EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 1);
 }
 
 TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
@@ -598,22 +666,21 @@ TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
-    AddObject({Point(1, 2, 3), Point(4, 5, 6)}, c.selected).available = c.available;
-    host_.document.currentIndex = c.currentIndex;
+    NewDocument();
+    AddObject({Point(1, 2, 3), Point(4, 5, 6)}, c.selected).withheld = !c.available;
+    model_->currentIndex = c.currentIndex;
     EXPECT_EQ(MoveObjectToTarget(document_, Request(7, 8, 9, true, true, true)), 0);
     ExpectDocumentUntouched();
-    EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(1, 2, 3)));
+    EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(1, 2, 3)));
   }
 }
 
 TEST_F(MoveCoreTest, NoCurrentObjectAsksNothingMore) {
   AddObject({Point(1, 2, 3)}, {0});
-  host_.document.currentIndex = -1;
+  model_->currentIndex = -1;
   EXPECT_EQ(CountSelectedVertices(document_, -1), -1);
   EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
-  for (const HostCallRecord& r : host_.log) EXPECT_EQ(r.call, HostCall::GetCurrentObjectIndex);
+  for (const HostCallRecord& r : host_.log) EXPECT_EQ(r.call, kCallGetCurrentObjectIndex);
 }
 
 // A count whose scratch array cannot be had: the host is never handed a
@@ -622,26 +689,25 @@ TEST_F(MoveCoreTest, NoCurrentObjectAsksNothingMore) {
 TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
   struct Case {
     const char* what;
-    long long count;
+    int count;
   } cases[] = {
 #if SIZE_MAX <= UINT32_MAX
       // 12 * count wraps around the 32-bit size type.
-      {"array size overflows size_t", 0x15555556LL},
+      {"array size overflows size_t", 0x15555556},
       // Fits size_t, but not a 2 GiB address space.
-      {"larger than the address space", 200000000LL},
+      {"larger than the address space", 200000000},
 #else
       // Every positive int count fits a 64-bit size_t, so what remains is an
       // array that the allocator refuses: the test runs with a 64 MiB
       // allocation limit (natively the sanitizer's with
       // allocator_may_return_null, under Wine tests/support/refusing_allocator.cpp).
-      {"larger than the allocator allows", 8000000LL},
+      {"larger than the allocator allows", 8000000},
 #endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
-    AddObject({Point(1, 2, 3)}, {0}).reportedCount = c.count;
+    NewDocument();
+    SetModelReportedCount(AddObject({Point(1, 2, 3)}, {0}), c.count);
     EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
     ExpectDocumentUntouched();
   }
