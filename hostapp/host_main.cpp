@@ -41,6 +41,9 @@ const char kHelp[] =
     "Reads a mesh from IN.obj (one object: every v line), selects vertices, loads the\n"
     "plug-in as a host does, runs its command once and writes the moved mesh to OUT.obj.\n"
     "Only the numbers of the v lines change; every other byte stays as it was.\n"
+    "IN.obj may be a pipe or a device, read to its end; - as IN.obj reads standard\n"
+    "input, and -o - writes the mesh to standard output (the report then goes to\n"
+    "standard error). OUT.obj is replaced whole, by a rename, or not at all.\n"
     "\n"
     "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all; @FILE reads\n"
     "                  the list from FILE (items separated by commas, blanks or lines)\n"
@@ -52,9 +55,13 @@ const char kHelp[] =
     "  --plugin PATH   the plug-in to load (default: the tarvolin.dll of this build)\n"
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
-    "2 bad command line or input, or OUT cannot be written, 3 the plug-in cannot be\n"
-    "loaded, lacks an export or refuses the host, 4 the host itself failed (out of memory\n"
-    "included), 130 interrupted (Ctrl-C).\n";
+    "2 bad command line or input (one beyond what the program holds included), or OUT\n"
+    "cannot be written, 3 the plug-in cannot be loaded, lacks an export or refuses the\n"
+    "host, 4 the host itself failed (out of memory included), 130 interrupted (Ctrl-C).\n";
+
+// Where the report lines go: standard error once standard output carries
+// the mesh.
+FILE* g_report = stdout;
 
 int Fail(int exitCode, const std::string& message) {
   Complain(message);
@@ -65,7 +72,7 @@ void Say(const char* label, const std::string& text) {
   EndProgress();
   char column[16];
   snprintf(column, sizeof column, "%-11s", label);
-  WriteText(stdout, column + text + "\n");
+  WriteText(g_report, column + text + "\n");
 }
 
 std::string Hex8(uint32_t value) {
@@ -87,6 +94,10 @@ void LearnHowNamesWereTyped() {
 
 // A file name as the person typed it, every byte of it visible.
 std::string Shown(const std::string& name) { return VisibleText(g_namesTypedOnLinux ? LinuxPathOf(name) : name, 0); }
+
+// The input and the output by name, or as the standard streams "-" names.
+std::string ShownInput(const std::string& name) { return IsStandardStream(name) ? "standard input" : Shown(name); }
+std::string ShownOutput(const std::string& name) { return IsStandardStream(name) ? "standard output" : Shown(name); }
 
 std::string DefaultPluginPath() {
   std::string path = TARVOLIN_DEFAULT_PLUGIN;
@@ -142,18 +153,18 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
-    Complain("cannot read " + Shown(options.input) + ": " + reason);
+    Complain("cannot read " + ShownInput(options.input) + ": " + reason);
     return false;
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
-    Complain(Shown(options.input) + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
-             ": " + error.message);
+    const std::string line = error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string();
+    Complain(ShownInput(options.input) + line + ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
   if (count > static_cast<size_t>(INT_MAX)) {
-    Complain(Shown(options.input) + ": more vertices than a host object holds");
+    Complain(ShownInput(options.input) + ": more vertices than a host object holds");
     return false;
   }
   std::string list;
@@ -267,7 +278,7 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
 
   const size_t count = mesh.obj.positions.size();
-  const std::string meshLine = Shown(options.input) + ": " + CountOf(count, "vertex", "vertices") + ", " +
+  const std::string meshLine = ShownInput(options.input) + ": " + CountOf(count, "vertex", "vertices") + ", " +
                                std::to_string(mesh.selectedCount) + " selected";
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   HWND window = CreateMainWindow(meshLine + "\nplug-in: " + Shown(pluginPath));
@@ -287,8 +298,8 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
     if (!RunCommand(options, plugin, window, document, &result)) {
       code = kExitHostFailure;
     } else if (result != 1) {
-      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + Shown(options.output) +
-                        " not written");
+      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " +
+                        ShownOutput(options.output) + " not written");
       code = kExitNothingMoved;
     } else {
       Say("result", "MQModifyObject returned 1");
@@ -341,18 +352,29 @@ int Run(const HostOptions& options) {
   if (bad < moved.size()) {
     return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
                                    " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
-                                   Shown(options.output) + " not written");
+                                   ShownOutput(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
     CountingSink counting = {&sink, 0};
     return WriteObj(mesh.obj, moved.data(), WriteToSink, &counting);
   };
   // About as long as the input: only numbers change.
-  BeginProgress("writing " + Shown(options.output), mesh.obj.text.size());
-  if (!ReplaceFileContents(options.output, produce, &reason)) {
-    return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
+  BeginProgress("writing " + ShownOutput(options.output), mesh.obj.text.size());
+  // Through the wrapper the text goes into the temporary file it made,
+  // which it renames into place and reports once this program has ended.
+  if (!options.into.empty()) {
+    bool toBePlaced = false;
+    if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
+      return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
+    }
+    EndProgress();  // the wrapper's line comes next
+    if (!toBePlaced) Say("wrote", Shown(options.output));
+    return kExitMoved;
   }
-  Say("wrote", Shown(options.output));
+  if (!ReplaceFileContents(options.output, produce, &reason)) {
+    return Fail(kExitBadInput, "cannot write " + ShownOutput(options.output) + ": " + reason);
+  }
+  Say("wrote", ShownOutput(options.output));
   return kExitMoved;
 }
 
@@ -382,6 +404,7 @@ int wmain(int argc, wchar_t** argv) {
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
+  if (IsStandardStream(options.output)) g_report = stderr;
   if (options.help) {
     WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
     return kExitMoved;

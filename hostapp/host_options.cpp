@@ -86,6 +86,7 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
   bool haveSelection = false;
   bool haveAxes = false;
   bool havePlugin = false;
+  bool haveInto = false;
   bool haveInput = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -109,6 +110,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
       given = &haveAxes;
     } else if (arg == "--plugin") {
       given = &havePlugin;
+    } else if (arg == "--into") {
+      given = &haveInto;
     } else {
       *error = "unknown option " + Quoted(arg) + " (" + kHostUsage + ")";
       return false;
@@ -131,8 +134,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
       if (!SplitTargetTexts(value, options->targetTexts, error)) return false;
     } else if (arg == "--axes") {
       if (!ParseAxisLetters(value, options->axes, error)) return false;
-    } else {
+    } else if (arg == "--plugin") {
       options->plugin = value;
+    } else {
+      options->into = value;
     }
   }
 
@@ -148,7 +153,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
     *error = "--axes goes with --target: without it the axes are set in the dialog";
     return false;
   }
-  if (options->input.empty() || options->output.empty() || (havePlugin && options->plugin.empty())) {
+  if (options->input.empty() || options->output.empty() || (havePlugin && options->plugin.empty()) ||
+      (haveInto && options->into.empty())) {
     *error = "a file name is empty";
     return false;
   }

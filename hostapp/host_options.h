@@ -19,6 +19,9 @@ struct HostOptions {
   std::string targetTexts[3];
   bool axes[3] = {true, true, true};  // X, Y, Z check boxes as OK finds them
   std::string plugin;                 // empty: the plug-in of the same build
+  // --into PATH (given by tools/tarvolin-host): the text goes straight into
+  // this existing file, which the wrapper then puts in the output's place.
+  std::string into;
   bool help = false;                  // -h or --help: print the usage, nothing else
 };
 
