@@ -17,6 +17,7 @@ struct Progress {
   volatile size_t done = 0;  // written by the worker without the lock
   ULONGLONG began = 0;
   size_t lineLength = 0;
+  std::string line;  // as last shown
 };
 
 Progress* g_progress = nullptr;
@@ -45,7 +46,9 @@ DWORD WINAPI Redraw(void* context) {
     EnterCriticalSection(&p->lock);
     const ULONGLONG now = GetTickCount64();
     if (p->working && now - p->began >= kProgressAfterMs) {
-      Overwrite(p, LineOf(*p, now));
+      const std::string line = LineOf(*p, now);
+      if (!p->shown || line != p->line) Overwrite(p, line);
+      p->line = line;
       p->shown = true;
     }
     LeaveCriticalSection(&p->lock);

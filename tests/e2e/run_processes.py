@@ -17,13 +17,20 @@ CASE is one of:
              other's.
   no_display without DISPLAY and without --target the run is refused at
              once, with a message that names both.
+  progress   an input that takes seconds to arrive (a FIFO written in two
+             halves): with stderr on a terminal (script(1)'s) the reading
+             shows on one line that rewrites itself and is gone before the
+             next line; with stderr on a file or a pipe nothing of it.
 """
 import argparse
 import os
 import random
+import re
+import shlex
 import signal
 import subprocess
 import sys
+import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -218,9 +225,107 @@ def no_display(options):
     print(stderr, end="")
 
 
+# The input's second half comes this long after its first: the reading
+# lasts at least as long, beyond the second after which progress shows.
+FEED_PAUSE_S = 3
+
+
+def feed_slowly(fifo, data):
+    def feed():
+        with open(fifo, "wb") as f:
+            f.write(data[:len(data) // 2])
+            f.flush()
+            time.sleep(FEED_PAUSE_S)
+            f.write(data[len(data) // 2:])
+    thread = threading.Thread(target=feed)
+    thread.start()
+    return thread
+
+
+def rendered(text):
+    """The rows a terminal shows for `text`: a carriage return goes back to
+    the row's start, ESC [ K erases from there on, other controls show
+    nothing."""
+    rows, row, column = [], [], 0
+    for match in re.finditer(r"\x1b\[([0-9;?]*)([A-Za-z])|(.)", text, re.S):
+        if match.group(2) == "K":
+            del row[column:]
+        elif match.group(2) is not None:
+            pass
+        elif match.group(3) == "\r":
+            column = 0
+        elif match.group(3) == "\n":
+            rows.append("".join(row).rstrip())
+            row, column = [], 0
+        else:
+            row[column:column + 1] = [match.group(3)]
+            column += 1
+    rows.append("".join(row).rstrip())
+    return [r for r in rows if r]
+
+
+def progress(options):
+    with open(os.path.join(options.source, "samples", "house.obj"), "rb") as f:
+        house = f.read()
+    fifo = os.path.join(options.work, "slow.obj")
+    if os.path.exists(fifo):
+        os.unlink(fifo)
+    os.mkfifo(fifo)
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    command = [os.path.join(options.source, "tools", "tarvolin-host"), "--arch", options.bits, fifo, "-o",
+               "out.obj", "--select", "all", "--target", "1,2,3"]
+    for terminal in (False, True):
+        feeder = feed_slowly(fifo, house)
+        if terminal:
+            # script(1) gives the run a terminal and copies what it shows,
+            # stdout and stderr as one, to its own stdout.
+            run = progress_watch.start(["script", "-qec", shlex.join(command), "/dev/null"], cwd=options.work,
+                                       env=env, stdin=subprocess.DEVNULL)
+        else:
+            run = progress_watch.start(command, cwd=options.work, env=env)
+        try:
+            stdout, stderr = progress_watch.wait_watched(run, "the run")
+        except progress_watch.Stuck as stuck:
+            raise Failure(str(stuck))
+        finally:
+            feeder.join()
+        expect(run.returncode == 0, f"exit code {run.returncode}: {stdout!r} {stderr!r}")
+        shown = stdout.decode("utf-8", "replace")
+        if terminal:
+            # What the terminal got, its own controls aside.
+            plain = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown)
+            line = re.search(r"tarvolin-host: reading .*slow\.obj\u2026 [0-9]+ s\r", plain)
+            expect(line is not None, f"no progress line that rewrites itself on the terminal: {plain!r}")
+            # What a person sees once it is over: the report's lines, each
+            # whole, and nothing left of the progress line.
+            screen = rendered(shown)
+            expect(not any("reading" in row or "\u2026 " in row for row in screen),
+                   f"the progress line stayed: {screen!r}")
+            expect(any(re.fullmatch(r"plug-in {4}\S+tarvolin\.dll", row) for row in screen),
+                   f"the first line of the report is not whole: {screen!r}")
+            print("on a terminal:", repr(plain[line.start():line.end()]), "then", screen[:1])
+        else:
+            expect(stderr == b"", f"stderr is a pipe, yet it got {stderr!r}")
+            expect(b"\r" not in stdout and b"reading" not in stdout, f"progress on stdout: {stdout!r}")
+            print("on a pipe: stderr empty")
+    # A file, as `2>log` makes it.
+    feeder = feed_slowly(fifo, house)
+    log = os.path.join(options.work, "stderr.log")
+    with open(log, "wb") as f:
+        run = subprocess.Popen(command, cwd=options.work, env=env, stdout=subprocess.DEVNULL, stderr=f,
+                               start_new_session=True)
+        try:
+            run.wait()
+        finally:
+            feeder.join()
+    expect(run.returncode == 0, f"exit code {run.returncode} with stderr on a file")
+    expect(os.path.getsize(log) == 0, f"stderr is a file, yet it got {open(log, 'rb').read()!r}")
+    print("on a file: stderr empty")
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("case", choices=["killed", "captured", "no_display"])
+    ap.add_argument("case", choices=["killed", "captured", "no_display", "progress"])
     ap.add_argument("--source", required=True)
     ap.add_argument("--build", required=True)
     ap.add_argument("--work", required=True)
@@ -232,7 +337,7 @@ def main():
     if options.case == "captured" and not os.environ.get("DISPLAY"):
         with_display = os.path.join(options.source, "tools", "with-display")
         os.execv(with_display, [with_display, sys.executable] + sys.argv)
-    {"killed": killed, "captured": captured, "no_display": no_display}[options.case](options)
+    {"killed": killed, "captured": captured, "no_display": no_display, "progress": progress}[options.case](options)
     return 0
 
 
