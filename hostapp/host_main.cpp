@@ -13,6 +13,7 @@
 #include "hostapp/main_window.h"
 #include "hostapp/obj_mesh.h"
 #include "hostapp/plugin_loading.h"
+#include "hostapp/progress_line.h"
 #include "hostapp/selection_centroid.h"
 #include "hostapp/shown_text.h"
 #include "hostapp/terminal_output.h"
@@ -68,6 +69,7 @@ int Fail(int exitCode, const std::string& message) {
 }
 
 void Say(const char* label, const std::string& text) {
+  EndProgress();
   char column[16];
   snprintf(column, sizeof column, "%-11s", label);
   WriteText(g_report, column + text + "\n");
@@ -147,6 +149,7 @@ bool SelectionList(const std::string& selection, std::string* list) {
 
 // False, with the line on stderr, when the input or the selection is bad.
 bool ReadMesh(const HostOptions& options, Mesh* mesh) {
+  BeginProgress("reading " + Shown(options.input), 0);
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
@@ -171,6 +174,7 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
     return false;
   }
   for (unsigned char s : mesh->selected) mesh->selectedCount += s;
+  EndProgress();
   return true;
 }
 
@@ -226,7 +230,11 @@ bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND win
     Say("dialog", "waiting for you: set the position in the plug-in's dialog and press OK or Cancel");
   }
 
+  // A person at the dialog needs no clock; a scripted move of a large mesh
+  // takes a while.
+  if (options.scripted) BeginProgress("running the plug-in's command", 0);
   *commandResult = plugin.modifyObject(kCommandIndex, document);
+  EndProgress();
 
   if (scriptThread == nullptr) {
     Say("dialog", *commandResult == 1 ? "answered with OK" : "no move: Cancel, or the plug-in's warning");
@@ -305,9 +313,16 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   return code;
 }
 
+struct CountingSink {
+  const ByteSink* sink;
+  size_t written;
+};
+
 bool WriteToSink(void* context, const char* bytes, size_t count) {
-  const ByteSink* sink = static_cast<const ByteSink*>(context);
-  return sink->write(sink->context, bytes, count);
+  CountingSink* counting = static_cast<CountingSink*>(context);
+  counting->written += count;
+  AdvanceProgress(counting->written);
+  return counting->sink->write(counting->sink->context, bytes, count);
 }
 
 int Run(const HostOptions& options) {
@@ -340,8 +355,11 @@ int Run(const HostOptions& options) {
                                    ShownOutput(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
-    return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
+    CountingSink counting = {&sink, 0};
+    return WriteObj(mesh.obj, moved.data(), WriteToSink, &counting);
   };
+  // About as long as the input: only numbers change.
+  BeginProgress("writing " + ShownOutput(options.output), mesh.obj.text.size());
   // Through the wrapper the text goes into the temporary file it made,
   // which it renames into place and reports once this program has ended.
   if (!options.into.empty()) {
@@ -349,6 +367,7 @@ int Run(const HostOptions& options) {
     if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
       return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
     }
+    EndProgress();  // the wrapper's line comes next
     if (!toBePlaced) Say("wrote", Shown(options.output));
     return kExitMoved;
   }
@@ -377,6 +396,7 @@ int wmain(int argc, wchar_t** argv) {
   PrepareTerminalOutput();
   EndOnInterruption();
   LearnHowNamesWereTyped();
+  PrepareProgress();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;

@@ -249,6 +249,42 @@ CASES = [
          exit=2, stderr=r"tarvolin-host: the command line is \d+ characters long, more than the 32767 "
                         r"Windows takes; give a long selection as --select @FILE"),
 
+    # --- messages a terminal can show, about the names as typed ----------
+    dict(name="absolute_input_is_named_as_typed",
+         files={"bad.obj": b"v 0 0 0\nv 1 2 3.1+e2\n"}, input="{work}/bad.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: <work>/bad\.obj:2: not a number: 3\.1\+e2"),
+    dict(name="relative_names_stay_relative",
+         files={"list.txt": b"1\n"}, input="./nosuch.obj",
+         args=["-o", "{out}", "--select", "@./list.txt", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read \./nosuch\.obj: no such file"),
+    dict(name="plugin_named_as_typed",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{work}/nosuch.dll"],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in <work>/nosuch\.dll: no such file"),
+    dict(name="coordinate_beyond_float_range_says_so",
+         files={"far.obj": b"v 0 0 0\nv 1e39 0 0\n"}, input="far.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: far\.obj:2: beyond the range of a float: 1e39"),
+    dict(name="long_bad_number_is_quoted_short_and_visible",
+         # A NUL and a CR inside the number, and 100 000 digits after them.
+         files={"long.obj": b"v 0 0 0\nv 1\x002\r3" + b"4" * 100000 + b" 0 0\n"}, input="long.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: long\.obj:2: not a number: 1\\x002\\r3" + "4" * 35 + "…"),
+    dict(name="selection_file_with_a_byte_order_mark",
+         files={"notepad.txt": b"\xef\xbb\xbf11-14\r\n15-18\r\n"},
+         cwd="{source}", input="samples/house.obj",
+         args=["-o", "{out}", "--select", "@{work}/notepad.txt", "--target", "0,10,0", "--axes", "xz"],
+         exit=0, check=("11-18", "0,10,0", "xz"), stdout=["26 vertices, 8 selected"]),
+    dict(name="one_vertex_is_one_vertex",
+         files={"one.obj": b"v 1 2 3\n"}, input="one.obj",
+         args=["-o", "{out}", "--select", "1,2", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: vertex 2 is out of range \(the mesh has 1 vertex\)"),
+    dict(name="largest_float_just_below_the_halfway_point_moves",
+         # Read as the largest float; the checker must judge it too.
+         files={"edge.obj": b"v 340282356779733661637539395458142568447.9 0 0\nv 0 0 0\n"}, input="edge.obj",
+         args=["-o", "{out}", "--select", "1", "--target", "0,0,0", "--axes", "x"],
+         exit=0, check=("1", "0,0,0", "x")),
+
     # --- the plug-in warns instead ------------------------------------------
     dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",
          # Read as bytes, the UTF-16 file has no v line: nothing to select.

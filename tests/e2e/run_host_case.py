@@ -97,7 +97,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--refused-host", required=True)
     ap.add_argument("--presser", required=True)
-    # The build's kind, which <host-bits> in a case's stderr stands for.
+    # The build's kind, which <host-bits> in a case's stderr stands for
+    # (and <work> for the case's folder).
     ap.add_argument("--host-bits", required=True, choices=["32", "64"])
     options = ap.parse_args()
     case = case_named(options.name)
@@ -245,7 +246,7 @@ def main():
             expect(text in report, f"the report lacks {text!r}")
     else:
         expect(stderr.endswith("\n") and stderr.count("\n") == 1, "stderr is not exactly one line")
-        pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit")
+        pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit").replace("<work>", re.escape(work))
         expect(re.fullmatch(pattern, stderr[:-1]) is not None, f"stderr does not match {pattern!r}")
 
     left = sorted(os.listdir(work))
