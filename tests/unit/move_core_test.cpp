@@ -346,13 +346,13 @@ TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
 }
 
 // A refused move asks what a move asks and then stops: the one coordinate
-// that would overflow can lie on any axis, in any lane of the four-point
-// steps, at the edges of a block or in the rest after the last step, and
-// still no vertex is written. Its twin, with the large target on the next
-// axis, overflows nothing and goes ahead: a coordinate counted on the wrong
-// axis would refuse it.
+// that would overflow can lie on any axis, at every place modulo four,
+// either side of a block's edge or in the rest, and still no vertex is
+// written. Its twin, with the large target on the next axis, overflows
+// nothing and goes ahead: a coordinate counted on the wrong axis would
+// refuse it.
 TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWholeMove) {
-  const int count = 1303;  // a block of 1024, then 69 four-point steps and 3 points
+  const int count = 1303;  // a block of 1024, then 69 groups of four and a rest of 3
   const int places[] = {0, 5, 10, 15, 1023, 1024, 1299, 1300, 1302};
   const float high = -0x1.c363ccp127f;     // -3e38
   const float offset = -0x1.2ced32p126f;   // -1e38
