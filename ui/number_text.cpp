@@ -44,7 +44,7 @@ double ConvertDigitsAndExponent(const char* text) {
 // from 49152 / 46080 bytes (win32 / win64) to 71168 / 65536, with
 // std::to_chars to 377344 / 328192, against a limit of 65536 (the runtime's
 // internal __dtoa adds only 5120 bytes, but it is no published interface and
-// fails when memory runs out, which this routine cannot). The largest
+// allocates, so it can fail where this routine cannot). The largest
 // number needed, m * 5^1074 with m < 2^53, has 2547 bits and 767 digits.
 constexpr int kMaxBits = 2547;
 constexpr int kMaxDecimalDigits = 767;
