@@ -128,7 +128,7 @@ bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, cons
     host->thread = CreateThread(nullptr, 0, HostThread, &start, 0, &host->threadId);
   }
   // `start` lives until the thread has read it: the thread reads it first.
-  if (host->thread != nullptr && WaitForSingleObject(host->ready, kStuckStepMs) == WAIT_OBJECT_0 && host->started) {
+  if (host->thread != nullptr && WaitForSingleObject(host->ready, kNoSignOfLifeMs) == WAIT_OBJECT_0 && host->started) {
     return true;
   }
   StopCommandHost(host);
@@ -138,7 +138,7 @@ bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, cons
 void StopCommandHost(CommandHost* host) {
   if (host->thread != nullptr) {
     if (host->started) PostMessageA(host->mainWindow, WM_CLOSE, 0, 0);
-    WaitForSingleObject(host->thread, kStuckStepMs);
+    WaitForSingleObject(host->thread, kNoSignOfLifeMs);
   }
   CloseIfOpen(&host->thread);
   CloseIfOpen(&host->ready);

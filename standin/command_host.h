@@ -11,8 +11,7 @@
 //
 // Windows only, and free of the test framework: the soak and the Windows
 // benchmark run their commands on it, the command tests one command on a
-// fresh host each, and the dialog tests their dialog over its main window.
-// One host per process at a time.
+// fresh host each. One host per process at a time.
 
 #include "host/call_conventions.h"
 #include "host/host_handles.h"

@@ -2,7 +2,6 @@
 
 #include "standin/stuck_step.h"
 
-#include <commctrl.h>
 #include <string.h>
 
 const char kDialogClass[] = "#32770";
@@ -60,8 +59,8 @@ std::vector<HWND> StaticsOf(HWND box) {
 LRESULT SendAs(bool wide, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   DWORD_PTR result = 0;
   const LRESULT answered =
-      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result)
-           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kStuckStepMs, &result);
+      wide ? SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kNoSignOfLifeMs, &result)
+           : SendMessageTimeoutA(window, message, wParam, lParam, SMTO_NORMAL, kNoSignOfLifeMs, &result);
   if (answered == 0) {
     if (g_unanswered != nullptr) g_unanswered(window, message);
     return 0;
@@ -99,10 +98,6 @@ std::wstring WideTextOf(HWND window) {
 }
 
 std::string TextOf(HWND dialog, int id) { return TextOf(Control(dialog, id)); }
-
-int SpinnerPosition(HWND dialog, int spinnerId) {
-  return static_cast<int>(Send(Control(dialog, spinnerId), UDM_GETPOS32, 0, 0));
-}
 
 void FocusControl(HWND dialog, int id) {
   Send(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(Control(dialog, id)), TRUE);

@@ -36,7 +36,6 @@ HWND Control(HWND dialog, int id);
 std::string TextOf(HWND window);
 std::wstring WideTextOf(HWND window);
 std::string TextOf(HWND dialog, int id);
-int SpinnerPosition(HWND dialog, int spinnerId);
 
 // Tabs to the control, as the dialog manager does: an edit gets the focus
 // with its whole text selected.

@@ -8,4 +8,4 @@
 
 #include <windows.h>
 
-constexpr DWORD kStuckStepMs = 30000;
+constexpr DWORD kNoSignOfLifeMs = 30000;

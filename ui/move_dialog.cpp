@@ -1,28 +1,8 @@
-// ============================================================================
-//
-//  Move request dialog: where the centroid of the selected vertices goes.
-//
-//  Template IDD_MOVE_REQUEST (res/tarvolin.rc), controls in tab order:
-//
-//    IDC_X_CHECK     "&X"      auto check box: X moves
-//    IDC_X_EDIT                edit: target x as text
-//    IDC_X_SPINNER             up-down, buddy IDC_X_EDIT, 0.1 per step
-//    IDC_Y_CHECK     "&Y"      ... the same row for Y
-//    IDC_Y_EDIT
-//    IDC_Y_SPINNER
-//    IDC_Z_CHECK     "&Z"      ... and for Z
-//    IDC_Z_EDIT
-//    IDC_Z_SPINNER
-//    IDC_MOVE_OK     "&OK"     default button: fills the request, ends 1
-//    IDC_MOVE_CANCEL "&Cancel" ends 2, request untouched
-//    IDC_POSITION_GROUP "移動位置"  group box around the three rows
-//
-//  An edit and its spinner are kept in step both ways: typing moves the
-//  spinner (EN_UPDATE), a spinner move rewrites the text (WM_VSCROLL). The
-//  spinners never write their buddy themselves (no UDS_SETBUDDYINT): the
-//  text is a decimal coordinate, the position an integer count of tenths.
-//
-// ============================================================================
+// The procedure of the move request dialog; its controls, their ids and tab
+// order are those of template IDD_MOVE_REQUEST in res/tarvolin.rc. Each edit
+// and its spinner are kept in step here, both ways, rather than by the
+// up-down itself (no UDS_SETBUDDYINT): the text is a decimal coordinate, the
+// position an integer count of tenths.
 
 #include "ui/move_dialog.h"
 

@@ -55,7 +55,7 @@ CommandWatch WatchCommand(const StandinClient& standin) {
   return CommandWatch{&standin, CountsOf(standin).Total(), GetTickCount()};
 }
 
-// False once the command has shown no sign of life for kStuckStepMs.
+// False once the command has shown no sign of life for kNoSignOfLifeMs.
 bool StillAlive(CommandWatch* watch) {
   const unsigned calls = CountsOf(*watch->standin).Total();
   if (calls != watch->hostCalls) {
@@ -63,7 +63,7 @@ bool StillAlive(CommandWatch* watch) {
     watch->lastSignTick = GetTickCount();
     NoteProgress();
   }
-  return GetTickCount() - watch->lastSignTick < kStuckStepMs;
+  return GetTickCount() - watch->lastSignTick < kNoSignOfLifeMs;
 }
 
 // The host thread's dialog once it is visible; null when the command ends
@@ -99,7 +99,7 @@ bool WaitForEnd(CommandHost* host, const StandinClient& standin) {
 void ForceEnd(CommandHost* host, CommandOutcome& outcome) {
   if (!DialogsOfThread(host->threadId, false).empty()) outcome.dialogSeen = true;
   CancelShownWindows(host);
-  if (!WaitForCommandEnd(host, kStuckStepMs)) GiveUp("command tests: the command cannot be ended, giving up");
+  if (!WaitForCommandEnd(host, kNoSignOfLifeMs)) GiveUp("command tests: the command cannot be ended, giving up");
 }
 
 }  // namespace
@@ -156,7 +156,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     if (WaitForEnd(&host, standin)) {
       outcome.ended = true;
     } else {
-      ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs
+      ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs
                     << " ms after the last input";
       ForceEnd(&host, outcome);
     }
@@ -167,7 +167,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
   } else if (WaitForCommandEnd(&host, 0)) {
     outcome.ended = true;
   } else {
-    ADD_FAILURE() << "the command has not ended, nor called the host, for " << kStuckStepMs << " ms";
+    ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs << " ms";
     ForceEnd(&host, outcome);
   }
   StopCommandHost(&host);

@@ -52,7 +52,7 @@ struct CommandOutcome {
 // Runs MQModifyObject(index, document) with `standin`'s window as the host
 // window. With a driver, the call must show a dialog, and the driver gets
 // it; without one, the call must end without showing any. A call that
-// neither shows its dialog nor ends, nor calls the host, for kStuckStepMs
+// neither shows its dialog nor ends, nor calls the host, for kNoSignOfLifeMs
 // (a huge object keeps calling it) fails the test, and the dialog is then
 // cancelled.
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,

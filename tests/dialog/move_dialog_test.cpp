@@ -1,12 +1,17 @@
 // The move request dialog on the real controls: the template from the built
 // plug-in, the dialog procedure from ui/, the platform's edits, buttons and
-// up-downs, driven by messages as the user's input would arrive.
+// up-downs. Made modelessly on the test's thread and driven with
+// SendMessage (tests/dialog/modeless_dialog.h), but for the one test of
+// ShowMoveRequestDialog, which runs its own modal loop on this thread.
 
-#include "tests/dialog/dialog_session.h"
+#include "tests/dialog/modeless_dialog.h"
+#include "tests/support/fake_host.h"
 #include "tests/support/work_area.h"
 
 #include "plugin/module_handle.h"
 #include "res/resource_ids.h"
+#include "standin/dialog_input.h"
+#include "standin/stuck_step.h"
 #include "ui/move_dialog.h"
 #include "ui/spinner_scale.h"
 
@@ -14,7 +19,6 @@
 #include <gtest/gtest.h>
 
 #include <stdint.h>
-#include <string.h>
 
 namespace {
 
@@ -28,100 +32,186 @@ struct AxisControls {
 // Written out, so that a wrong id in the shared header fails here.
 const AxisControls kAxes[] = {{1010, 1001, 1002}, {1011, 1003, 1004}, {1012, 1005, 1006}};
 
+// Float bits of the targets the tests type, worked out by hand.
+constexpr uint32_t kZeroBits = 0x00000000;
+constexpr uint32_t kNearestTenthBits = 0x3DCCCCCD;  // the float nearest 0.1
+
 class MoveDialogTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallFakeHost(fake_); }
+  void SetUp() override {
+    InstallFakeHost(fake_);
+    FillWithSentinel(&request_);
+  }
 
   void TearDown() override {
-    if (session_.thread != nullptr) {
-      // The test stopped early with the dialog still open.
-      PostMessageA(session_.dialog, WM_COMMAND, IDCANCEL, 0);
-      FinishDialog(session_);
-    }
+    Close();
     UninstallFakeHost();
   }
 
-  bool Open(ScreenRect host = kHost800x600, DialogLaunch launch = DialogLaunch::Recorded) {
-    return StartDialog(session_, fake_, host, launch);
+  // The dialog over a host window at `host`, the window MQ_GetWindowHandle
+  // names; `owner` false makes the dialog without an owner.
+  bool Open(ScreenRect host = kHost800x600, DialogSize size = DialogSize{0, 0}, bool owner = true) {
+    host_ = CreateHostWindow(host);
+    fake_.window = reinterpret_cast<WindowHandle>(host_);
+    dialog_ = CreateMoveDialog(owner ? host_ : nullptr, &request_, size);
+    return host_ != nullptr && dialog_ != nullptr;
   }
 
-  INT_PTR Cancel() {
-    ClickButton(session_.dialog, IDCANCEL);
-    return FinishDialog(session_);
+  void Close() {
+    CloseMoveDialog(dialog_);
+    if (host_ != nullptr) DestroyWindow(host_);
+    dialog_ = host_ = nullptr;
   }
 
-  int Offset(int spinnerId) { return SpinnerPosition(session_.dialog, spinnerId) - kSpinnerZero; }
+  HWND Item(int id) { return GetDlgItem(dialog_, id); }
 
-  // A rewrite of an edit by a spinner, as every spinner move must produce it:
-  // the move, then the swallowed EN_UPDATE of the new text.
-  void ExpectStepSequence(int spinnerId, int editId, int scrollCode, const char* context) {
-    const MessageRecord step[] = {
-        {WM_VSCROLL, spinnerId, scrollCode, TRUE},
+  void SetText(int editId, const char* text) { SendMessageA(Item(editId), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text)); }
+
+  int Offset(int spinnerId) { return SpinnerPosition(dialog_, spinnerId) - kSpinnerZero; }
+
+  // OK or Cancel, which must end the dialog (EndDialog hides it).
+  void Press(int button, const char* context) {
+    ClickButton(dialog_, button);
+    EXPECT_FALSE(IsWindowVisible(dialog_)) << context << ": the dialog did not end";
+  }
+
+  // A click on a spinner's arrow as the platform reports it: the step, then
+  // the end of the press, each rewriting the edit with its EN_UPDATE
+  // swallowed.
+  void ExpectClickSequence(int spinnerId, int editId, const char* context) {
+    const MessageRecord click[] = {
+        {WM_VSCROLL, spinnerId, SB_THUMBPOSITION, TRUE},
+        {WM_COMMAND, editId, EN_UPDATE, FALSE},
+        {WM_VSCROLL, spinnerId, SB_ENDSCROLL, TRUE},
         {WM_COMMAND, editId, EN_UPDATE, FALSE},
     };
-    ExpectSequence(TakeLog(session_), step, 2, context);
+    ExpectSequence(TakeLog(), click, 4, context);
   }
 
   FakeHost fake_;
-  DialogSession session_;
+  MoveRequest request_;
+  HWND host_ = nullptr;
+  HWND dialog_ = nullptr;
 };
 
 // ---------------------------------------------------------------------------
-// Initialisation
+// Shown modally, as the command shows it
 
-TEST_F(MoveDialogTest, FreshDialogHasEveryAxisOnAtZero) {
-  ASSERT_TRUE(Open(kHost800x600, DialogLaunch::ThroughWrapper));
+// The modal test's host window. When the dialog's modal loop has shown the
+// dialog and runs out of messages, it tells its owner (WM_ENTERIDLE, with
+// the dialog); the test acts on the dialog there, on its own thread. A
+// timer ends a dialog that shows no sign of life.
+struct ModalRun {
+  void (*drive)(HWND dialog, ModalRun* run);
+  int button;  // what the driver presses
+  HWND dialog;
+};
+ModalRun* g_modalRun = nullptr;
+constexpr UINT_PTR kNoSignOfLifeTimer = 1;
+constexpr INT_PTR kForcedEnd = -2;
+const char kModalHostClass[] = "TarvolinModalDialogHost";
+
+LRESULT CALLBACK ModalHostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  ModalRun* run = g_modalRun;
+  if (run != nullptr && message == WM_ENTERIDLE && wParam == MSGF_DIALOGBOX && run->dialog == nullptr) {
+    run->dialog = reinterpret_cast<HWND>(lParam);
+    SetTimer(window, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);  // counts again from here
+    run->drive(run->dialog, run);
+    return 0;
+  }
+  if (run != nullptr && message == WM_TIMER && wParam == kNoSignOfLifeTimer) {
+    KillTimer(window, kNoSignOfLifeTimer);
+    ADD_FAILURE() << (run->dialog != nullptr ? "the dialog did not end" : "the dialog never waited for input")
+                  << " for " << kNoSignOfLifeMs << " ms";
+    EndDialog(run->dialog != nullptr ? run->dialog : GetWindow(window, GW_ENABLEDPOPUP), kForcedEnd);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND CreateModalHostWindow(const ScreenRect& r) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = ModalHostProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kModalHostClass;
+  RegisterClassA(&wc);  // fails harmlessly once registered
+  return CreateWindowExA(0, kModalHostClass, "host", WS_POPUP | WS_VISIBLE, r.left, r.top, r.right - r.left,
+                         r.bottom - r.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+// The fresh dialog, then the run's button.
+void CheckFreshStateAndPress(HWND dialog, ModalRun* run) {
   for (const AxisControls& axis : kAxes) {
     SCOPED_TRACE(axis.edit);
     // Expected: box checked, edit enabled with "0.000", the spinner at the
     // zero position of its 0 ... kSpinnerMax range, with the edit as buddy.
-    EXPECT_EQ(Send(Control(session_.dialog, axis.check), BM_GETCHECK, 0, 0), BST_CHECKED);
-    EXPECT_EQ(TextOf(session_.dialog, axis.edit), "0.000");
-    EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, axis.edit)));
-    EXPECT_EQ(SpinnerPosition(session_.dialog, axis.spinner), kSpinnerZero);
+    EXPECT_EQ(SendMessageA(GetDlgItem(dialog, axis.check), BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(TextOf(dialog, axis.edit), "0.000");
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, axis.edit)));
+    EXPECT_EQ(SpinnerPosition(dialog, axis.spinner), kSpinnerZero);
     int low = -1;
     int high = -1;
-    Send(Control(session_.dialog, axis.spinner), UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low),
-         reinterpret_cast<LPARAM>(&high));
+    HWND spinner = GetDlgItem(dialog, axis.spinner);
+    SendMessageA(spinner, UDM_GETRANGE32, reinterpret_cast<WPARAM>(&low), reinterpret_cast<LPARAM>(&high));
     EXPECT_EQ(low, 0);
     EXPECT_EQ(high, 8388592);  // written out, so that a wrong range constant shows here
-    EXPECT_EQ(reinterpret_cast<HWND>(Send(Control(session_.dialog, axis.spinner), UDM_GETBUDDY, 0, 0)),
-              Control(session_.dialog, axis.edit));
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spinner, UDM_GETBUDDY, 0, 0)), GetDlgItem(dialog, axis.edit));
   }
   // Expected: the platform's default focus, the first tab stop.
-  GUITHREADINFO gui = {};
-  gui.cbSize = sizeof gui;
-  ASSERT_TRUE(GetGUIThreadInfo(session_.threadId, &gui));
-  EXPECT_EQ(gui.hwndFocus, Control(session_.dialog, IDC_X_CHECK));
-  EXPECT_EQ(g_moveDialog.request, &session_.request);
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(CountCalls(fake_, HostCall::GetWindowHandle), 1);
+  EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_X_CHECK));
+  ClickButton(dialog, run->button);
+}
 
-  // Expected: OK at once ends with 1, target (0, 0, 0), every axis on.
-  ClickButton(session_.dialog, IDOK);
-  EXPECT_EQ(FinishDialog(session_), IDOK);
-  EXPECT_EQ(Bits(session_.request.targetX), 0u);
-  EXPECT_EQ(Bits(session_.request.targetY), 0u);
-  EXPECT_EQ(Bits(session_.request.targetZ), 0u);
-  EXPECT_EQ(session_.request.moveX, 1);
-  EXPECT_EQ(session_.request.moveY, 1);
-  EXPECT_EQ(session_.request.moveZ, 1);
+TEST_F(MoveDialogTest, ShownModallyItStartsAtZeroAndEndsWithItsButton) {
+  struct Case {
+    const char* what;
+    int button;
+    INT_PTR result;
+    bool filled;  // else untouched
+  };
+  const Case cases[] = {
+      // Expected: OK at once ends with 1, target (0, 0, 0), every axis on.
+      {"OK at once", IDOK, IDOK, true},
+      {"Cancel at once", IDCANCEL, IDCANCEL, false},
+  };
+  ASSERT_NE(PluginModule(), nullptr);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HWND host = CreateModalHostWindow(kHost800x600);
+    ASSERT_NE(host, nullptr);
+    fake_.window = reinterpret_cast<WindowHandle>(host);
+    FillWithSentinel(&request_);
+    ModalRun run = {CheckFreshStateAndPress, c.button, nullptr};
+    g_modalRun = &run;
+    SetTimer(host, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);
+    const INT_PTR result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(host), &request_);
+    g_modalRun = nullptr;
+    KillTimer(host, kNoSignOfLifeTimer);
+    EXPECT_NE(run.dialog, nullptr) << "the dialog never waited for input";
+    EXPECT_FALSE(IsWindow(run.dialog)) << "the dialog outlived the call";
+    DestroyWindow(host);
+    EXPECT_EQ(result, c.result);
+    if (c.filled) {
+      ExpectRequest(request_, ExpectedRequest{kZeroBits, kZeroBits, kZeroBits, 1, 1, 1}, c.what);
+    } else {
+      ExpectUntouched(request_, c.what);
+    }
+  }
 }
 
 TEST_F(MoveDialogTest, WrapperWithoutTheTemplateFailsAndLeavesTheRequestUntouched) {
   ASSERT_NE(PluginModule(), nullptr);
-  MoveRequest request;
-  memset(&request, kSentinelByte, sizeof request);
   // The test executable has no template 101: the dialog cannot be created.
   g_module = reinterpret_cast<ModuleHandle>(GetModuleHandleA(nullptr));
-  // Expected: -1 at once, no window, no host call, the request as it was.
-  INT_PTR result = ShowMoveRequestDialog(nullptr, &request);
+  // Expected: -1 at once, no window, the request as it was.
+  INT_PTR result = ShowMoveRequestDialog(nullptr, &request_);
   g_module = reinterpret_cast<ModuleHandle>(PluginModule());
   EXPECT_EQ(result, -1);
-  EXPECT_EQ(CountCalls(fake_, HostCall::GetWindowHandle), 0);
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&request);
-  for (size_t i = 0; i < sizeof request; ++i) EXPECT_EQ(bytes[i], kSentinelByte) << "byte " << i;
+  ExpectUntouched(request_, "no template");
 }
+
+// ---------------------------------------------------------------------------
+// Initialisation
 
 TEST_F(MoveDialogTest, InitialisationPositionsTheSpinnersThroughTheEditsUpdates) {
   // Expected: writing "0.000" into each edit moves its spinner (TRUE), one
@@ -133,14 +223,13 @@ TEST_F(MoveDialogTest, InitialisationPositionsTheSpinnersThroughTheEditsUpdates)
       {WM_COMMAND, 1005, EN_UPDATE, TRUE},
   };
   ASSERT_TRUE(Open());
-  ExpectSequence(TakeLog(session_), init, 4, "initialisation");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  ExpectSequence(TakeLog(), init, 4, "initialisation");
 }
 
 TEST_F(MoveDialogTest, SuppressFlagLeftSetIsNotResetByInitialisation) {
   // A flag left set by an earlier dialog swallows the first edit update of
-  // the next one: the X spinner keeps the position the platform gave it.
+  // the next one: the X spinner keeps the position the platform gave it,
+  // and the Y and Z updates, no longer swallowed, move theirs.
   g_moveDialog.suppressEditUpdate = 1;
   const MessageRecord init[] = {
       {WM_INITDIALOG, 0, 0, TRUE},
@@ -149,63 +238,45 @@ TEST_F(MoveDialogTest, SuppressFlagLeftSetIsNotResetByInitialisation) {
       {WM_COMMAND, 1005, EN_UPDATE, TRUE},
   };
   ASSERT_TRUE(Open());
-  ExpectSequence(TakeLog(session_), init, 4, "initialisation with the flag set");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_NE(SpinnerPosition(session_.dialog, IDC_X_SPINNER), kSpinnerZero);
-  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Y_SPINNER), kSpinnerZero);
-  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerZero);
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  ExpectSequence(TakeLog(), init, 4, "initialisation with the flag set");
+  EXPECT_NE(SpinnerPosition(dialog_, IDC_X_SPINNER), kSpinnerZero);
+  EXPECT_EQ(SpinnerPosition(dialog_, IDC_Y_SPINNER), kSpinnerZero);
+  EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerZero);
 }
 
 // ---------------------------------------------------------------------------
 // Centring on the host window
 
-TEST_F(MoveDialogTest, CentresOnAHostWindow800x600) {
-  ASSERT_TRUE(Open(kHost800x600));
-  RECT d;
-  ASSERT_TRUE(GetWindowRect(session_.dialog, &d));
-  // Expected: x = 100 + (800 - width) / 2, y = 50 + (600 - height) / 2.
-  EXPECT_EQ(d.left, 100 + (800 - (d.right - d.left)) / 2);
-  EXPECT_EQ(d.top, 50 + (600 - (d.bottom - d.top)) / 2);
-  EXPECT_EQ(Cancel(), IDCANCEL);
-}
-
-// The dialog's pixel size depends on the font; hosts are sized from it so
-// that the offsets of the worked examples come out: host 601 (and 451)
-// pixels wider (taller) than the dialog, and a dialog 101 (and 75) pixels
-// wider (taller) than the host, whose halves truncate toward zero.
-TEST_F(MoveDialogTest, CentringHalvesTheDifferenceTowardZero) {
-  ASSERT_TRUE(Open(kHost800x600));
-  RECT d;
-  ASSERT_TRUE(GetWindowRect(session_.dialog, &d));
-  EXPECT_EQ(Cancel(), IDCANCEL);
-  const int width = d.right - d.left;
-  const int height = d.bottom - d.top;
-  ASSERT_GT(width, 101);
-  ASSERT_GT(height, 75);
-
+// The dialog is given each size before it centres itself, and has no owner:
+// the rectangle it centres on can only come from MQ_GetWindowHandle.
+// Corners worked out by hand: x = H.left + (H width - D width) / 2, and
+// likewise y, the halves truncated toward zero.
+TEST_F(MoveDialogTest, CentresOnTheHostWindowHalvingTowardZero) {
   struct Case {
     const char* what;
     ScreenRect host;
-    int offsetX;  // dialog's left minus host's left
-    int offsetY;
+    DialogSize dialog;
+    int left;
+    int top;
   };
   const Case cases[] = {
-      {"host larger by an odd amount", {0, 0, width + 601, height + 451}, 300, 225},
-      {"dialog larger by an odd amount", {300, 200, 300 + width - 101, 200 + height - 75}, -50, -37},
+      // 100 + (800 - 200) / 2 = 400, 50 + (600 - 150) / 2 = 275
+      {"host 800x600 at (100, 50), dialog 200x150", kHost800x600, {200, 150}, 400, 275},
+      // 601 / 2 = 300.5 and 451 / 2 = 225.5, truncated
+      {"host 801x601, dialog 200x150", {0, 0, 801, 601}, {200, 150}, 300, 225},
+      // -101 / 2 = -50.5 -> -50 (not -51), -75 / 2 = -37.5 -> -37
+      {"dialog 101 wider and 75 taller than the host", {300, 200, 400, 300}, {201, 175}, 250, 163},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DialogSession session;
-    ASSERT_TRUE(StartDialog(session, fake_, c.host, DialogLaunch::Recorded));
+    ASSERT_TRUE(Open(c.host, c.dialog, false));
     RECT r;
-    EXPECT_TRUE(GetWindowRect(session.dialog, &r));
-    EXPECT_EQ(r.left - c.host.left, c.offsetX);
-    EXPECT_EQ(r.top - c.host.top, c.offsetY);
-    EXPECT_EQ(r.right - r.left, width);
-    EXPECT_EQ(r.bottom - r.top, height);
-    ClickButton(session.dialog, IDCANCEL);
-    EXPECT_EQ(FinishDialog(session), IDCANCEL);
+    ASSERT_TRUE(GetWindowRect(dialog_, &r));
+    EXPECT_EQ(r.left, c.left);
+    EXPECT_EQ(r.top, c.top);
+    EXPECT_EQ(r.right - r.left, c.dialog.width) << "the size is kept";
+    EXPECT_EQ(r.bottom - r.top, c.dialog.height) << "the size is kept";
+    Close();
   }
 }
 
@@ -214,68 +285,46 @@ TEST_F(MoveDialogTest, CentringHalvesTheDifferenceTowardZero) {
 // monitor under the cursor, wholly on the screen, and OK still fills the
 // request.
 TEST_F(MoveDialogTest, HostWindowGoneCentresOnTheWorkArea) {
-  session_.hostWindowGone = true;
-  ASSERT_TRUE(Open(kHost800x600, DialogLaunch::ThroughWrapper));
-  ASSERT_FALSE(IsWindow(reinterpret_cast<HWND>(fake_.window)));
+  HWND gone = CreateHostWindow(ScreenRect{0, 0, 10, 10});
+  DestroyWindow(gone);
+  host_ = CreateHostWindow(kHost800x600);
+  fake_.window = reinterpret_cast<WindowHandle>(gone);
+  dialog_ = CreateMoveDialog(host_, &request_);
+  ASSERT_NE(dialog_, nullptr);
   RECT d;
-  ASSERT_TRUE(GetWindowRect(session_.dialog, &d));
+  ASSERT_TRUE(GetWindowRect(dialog_, &d));
   ExpectCentredInside(d, WorkAreaUnderTheCursor());
-  TypeInto(session_.dialog, kAxes[1].edit, "-2.5");
-  ClickButton(session_.dialog, IDOK);
-  EXPECT_EQ(FinishDialog(session_), IDOK);
-  EXPECT_EQ(session_.request.targetX, 0.0f);
-  EXPECT_EQ(session_.request.targetY, -2.5f);
-  EXPECT_EQ(session_.request.targetZ, 0.0f);
-  EXPECT_EQ(session_.request.moveX, 1);
-  EXPECT_EQ(session_.request.moveY, 1);
-  EXPECT_EQ(session_.request.moveZ, 1);
+  SetText(IDC_Y_EDIT, "-2.5");
+  Press(IDOK, "OK");
+  ExpectRequest(request_, ExpectedRequest{kZeroBits, 0xC0200000, kZeroBits, 1, 1, 1}, "OK");
 }
 
 // ---------------------------------------------------------------------------
 // Spinners and edits in step
 
-TEST_F(MoveDialogTest, ArrowKeyStepsTheSpinnerAndRewritesTheEdit) {
+TEST_F(MoveDialogTest, ArrowClicksStepTheSpinnerAndRewriteTheEdit) {
   ASSERT_TRUE(Open());
-  FocusControl(session_.dialog, IDC_X_EDIT);
-  TakeLog(session_);
-  // Expected: one step up, the text of that position, and the EN_UPDATE
-  // of the rewrite swallowed (FALSE), which clears the flag.
-  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_UP);
-  ExpectStepSequence(1002, 1001, SB_THUMBPOSITION, "VK_UP in the X edit");
+  TakeLog();
+  // Expected: one step up and the text of that position; the rewrites'
+  // EN_UPDATE swallowed, so the spinner stays.
+  ClickSpinnerArrow(Item(IDC_X_SPINNER), true);
+  ExpectClickSequence(1002, 1001, "click on the X spinner's up arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.100");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
+  EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), "0.100");
   EXPECT_EQ(Offset(IDC_Y_SPINNER), 0);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_Y_EDIT), "0.000");
+  EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), "0.000");
 
-  // Expected: VK_DOWN goes back to zero.
-  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_DOWN);
-  ExpectStepSequence(1002, 1001, SB_THUMBPOSITION, "VK_DOWN in the X edit");
+  // Expected: the down arrow goes back to zero.
+  ClickSpinnerArrow(Item(IDC_X_SPINNER), false);
+  ExpectClickSequence(1002, 1001, "click on the X spinner's down arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 0);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.000");
-  EXPECT_EQ(Cancel(), IDCANCEL);
-}
+  EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), "0.000");
 
-// A real click through the platform's input queue: the cursor over the
-// upper half of the X spinner, the left button pressed and released. The
-// up-down reports the press and the release, and each rewrites the edit.
-TEST_F(MoveDialogTest, ClickOnTheUpArrowStepsOnce) {
-  ASSERT_TRUE(Open());
-  TakeLog(session_);
-  // Expected: one step up, then the end of the press; both rewrite "0.100"
-  // and have their EN_UPDATE swallowed.
-  const MessageRecord click[] = {
-      {WM_VSCROLL, 1002, SB_THUMBPOSITION, TRUE},
-      {WM_COMMAND, 1001, EN_UPDATE, FALSE},
-      {WM_VSCROLL, 1002, SB_ENDSCROLL, TRUE},
-      {WM_COMMAND, 1001, EN_UPDATE, FALSE},
-  };
-  ASSERT_TRUE(ClickUpArrow(session_, IDC_X_SPINNER));
-  ExpectSequence(TakeLog(session_), click, 4, "click on the X spinner's up arrow");
-  EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.100");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  // Expected: only the rewrites' updates were swallowed; typing moves the
+  // spinner again.
+  SelectAll(Item(IDC_X_EDIT));
+  TypeCharacters(Item(IDC_X_EDIT), "2");
+  EXPECT_EQ(Offset(IDC_X_SPINNER), 20);
 }
 
 // At the top of the range the text "419429.594" reads back one position
@@ -283,22 +332,19 @@ TEST_F(MoveDialogTest, ClickOnTheUpArrowStepsOnce) {
 // where the step put it.
 TEST_F(MoveDialogTest, StepIsNotUndoneByTheTextItWrites) {
   ASSERT_TRUE(Open());
-  Send(Control(session_.dialog, IDC_Z_SPINNER), UDM_SETPOS32, 0, kSpinnerMax - 1);
-  FocusControl(session_.dialog, IDC_Z_EDIT);
-  TakeLog(session_);
+  SendMessageA(Item(IDC_Z_SPINNER), UDM_SETPOS32, 0, kSpinnerMax - 1);
+  TakeLog();
   // Expected: the top position and its text.
-  PressKey(Control(session_.dialog, IDC_Z_EDIT), VK_UP);
-  ExpectStepSequence(1006, 1005, SB_THUMBPOSITION, "VK_UP to the top");
-  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_Z_EDIT), "419429.594");
+  ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
+  ExpectClickSequence(1006, 1005, "click up to the top");
+  EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
+  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), "419429.594");
 
   // Expected: no wrap at the top; the text is written again unchanged.
-  PressKey(Control(session_.dialog, IDC_Z_EDIT), VK_UP);
-  ExpectStepSequence(1006, 1005, SB_THUMBPOSITION, "VK_UP at the top");
-  EXPECT_EQ(SpinnerPosition(session_.dialog, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(session_.dialog, IDC_Z_EDIT), "419429.594");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
+  ExpectClickSequence(1006, 1005, "click up at the top");
+  EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
+  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), "419429.594");
 }
 
 TEST_F(MoveDialogTest, TypedCoordinateMovesTheSpinnerAndAStepSnapsToTenths) {
@@ -316,23 +362,19 @@ TEST_F(MoveDialogTest, TypedCoordinateMovesTheSpinnerAndAStepSnapsToTenths) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
-    DialogSession session;
-    ASSERT_TRUE(StartDialog(session, fake_, kHost800x600, DialogLaunch::Recorded));
-    HWND edit = Control(session.dialog, IDC_X_EDIT);
-    FocusControl(session.dialog, IDC_X_EDIT);  // selects the whole "0.000"
+    ASSERT_TRUE(Open());
+    HWND edit = Item(IDC_X_EDIT);
+    SelectAll(edit);  // the whole "0.000" is typed over
     for (size_t i = 0; c.typed[i] != '\0'; ++i) {
-      char one[2] = {c.typed[i], '\0'};
-      TypeText(edit, one);
-      EXPECT_EQ(SpinnerPosition(session.dialog, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterEachCharacter[i])
-          << "after typing " << i + 1 << " characters";
+      const char one[2] = {c.typed[i], '\0'};
+      TypeCharacters(edit, one);
+      EXPECT_EQ(Offset(IDC_X_SPINNER), c.offsetAfterEachCharacter[i]) << "after typing " << i + 1 << " characters";
     }
-    EXPECT_EQ(TextOf(session.dialog, IDC_X_EDIT), c.typed);
-    PressKey(edit, VK_UP);
-    EXPECT_EQ(SpinnerPosition(session.dialog, IDC_X_SPINNER) - kSpinnerZero, c.offsetAfterStep);
-    EXPECT_EQ(TextOf(session.dialog, IDC_X_EDIT), c.textAfterStep);
-    EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-    ClickButton(session.dialog, IDCANCEL);
-    EXPECT_EQ(FinishDialog(session), IDCANCEL);
+    EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), c.typed);
+    ClickSpinnerArrow(Item(IDC_X_SPINNER), true);
+    EXPECT_EQ(Offset(IDC_X_SPINNER), c.offsetAfterStep);
+    EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), c.textAfterStep);
+    Close();
   }
 }
 
@@ -355,52 +397,43 @@ TEST_F(MoveDialogTest, OkReadsEachEditAsANumberNarrowedToFloat) {
       {"-1e-999", 0x80000000},         // below double with a sign: -0
       {" \t+3.25xyz", 0x40500000},     // blanks, sign, trailing junk: 3.25
       {"1e39", 0x7F800000},            // a double beyond the float range: +infinity
-      {"0.1", 0x3DCCCCCD},             // the float nearest 0.1
+      {"0.1", kNearestTenthBits},      // the float nearest 0.1
       // Only the first 31 characters count: the "e5" is never seen.
       {"1234567890123456789012345678901e5", 0x717951AA},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    DialogSession session;
-    ASSERT_TRUE(StartDialog(session, fake_, kHost800x600, DialogLaunch::Recorded));
+    FillWithSentinel(&request_);
+    ASSERT_TRUE(Open());
     // Put in whole, as a paste would: a single-line edit takes no typed tab.
-    Send(Control(session.dialog, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(c.text));
-    ClickButton(session.dialog, IDOK);
-    EXPECT_EQ(FinishDialog(session), IDOK);
-    EXPECT_EQ(Bits(session.request.targetX), c.targetBits);
-    EXPECT_EQ(Bits(session.request.targetY), 0u);
-    EXPECT_EQ(Bits(session.request.targetZ), 0u);
+    SetText(IDC_X_EDIT, c.text);
+    Press(IDOK, c.text);
+    ExpectRequest(request_, ExpectedRequest{c.targetBits, kZeroBits, kZeroBits, 1, 1, 1}, c.text);
+    Close();
   }
 }
 
 TEST_F(MoveDialogTest, OkStoresEachRowInItsOwnFields) {
   ASSERT_TRUE(Open());
-  Send(Control(session_.dialog, IDC_X_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("1"));
-  Send(Control(session_.dialog, IDC_Y_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("2.5"));
-  Send(Control(session_.dialog, IDC_Z_EDIT), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("-3"));
-  ClickButton(session_.dialog, IDC_X_CHECK);
-  ClickButton(session_.dialog, IDC_Z_CHECK);
+  SetText(IDC_X_EDIT, "1");
+  SetText(IDC_Y_EDIT, "2.5");
+  SetText(IDC_Z_EDIT, "-3");
+  ClickButton(dialog_, IDC_X_CHECK);
+  ClickButton(dialog_, IDC_Z_CHECK);
   // Expected: targets (1, 2.5, -3), flags (0, 1, 0).
-  ClickButton(session_.dialog, IDOK);
-  EXPECT_EQ(FinishDialog(session_), IDOK);
-  EXPECT_EQ(Bits(session_.request.targetX), 0x3F800000u);
-  EXPECT_EQ(Bits(session_.request.targetY), 0x40200000u);
-  EXPECT_EQ(Bits(session_.request.targetZ), 0xC0400000u);
-  EXPECT_EQ(session_.request.moveX, 0);
-  EXPECT_EQ(session_.request.moveY, 1);
-  EXPECT_EQ(session_.request.moveZ, 0);
+  Press(IDOK, "OK");
+  ExpectRequest(request_, ExpectedRequest{0x3F800000, 0x40200000, 0xC0400000, 0, 1, 0}, "OK");
 }
 
-TEST_F(MoveDialogTest, CancelEndsWithTwoAndLeavesTheRequestUntouched) {
+TEST_F(MoveDialogTest, CancelEndsAndLeavesTheRequestUntouched) {
   ASSERT_TRUE(Open());
-  FocusControl(session_.dialog, IDC_X_EDIT);
-  TypeText(Control(session_.dialog, IDC_X_EDIT), "5");
-  ClickButton(session_.dialog, IDC_Z_CHECK);
-  TakeLog(session_);
-  // Expected: the dialog ends with 2 and no byte of the request changes.
-  EXPECT_EQ(Cancel(), IDCANCEL);
-  const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&session_.request);
-  for (size_t i = 0; i < sizeof session_.request; ++i) EXPECT_EQ(bytes[i], kSentinelByte) << "byte " << i;
+  SelectAll(Item(IDC_X_EDIT));
+  TypeCharacters(Item(IDC_X_EDIT), "5");
+  ClickButton(dialog_, IDC_Z_CHECK);
+  // Expected: the dialog ends and no byte of the request changes (the
+  // result, 2, is the modal test's).
+  Press(IDCANCEL, "Cancel");
+  ExpectUntouched(request_, "Cancel");
 }
 
 // ---------------------------------------------------------------------------
@@ -408,48 +441,46 @@ TEST_F(MoveDialogTest, CancelEndsWithTwoAndLeavesTheRequestUntouched) {
 
 TEST_F(MoveDialogTest, UncheckingYDisablesOnlyItsEdit) {
   ASSERT_TRUE(Open());
-  TakeLog(session_);
+  TakeLog();
   // Expected: the click is answered TRUE; the Y edit is disabled, its
   // spinner and the other rows are not.
   const MessageRecord click[] = {{WM_COMMAND, 1011, BN_CLICKED, TRUE}};
-  ClickButton(session_.dialog, IDC_Y_CHECK);
-  ExpectSequence(TakeLog(session_), click, 1, "click on the Y box");
-  EXPECT_EQ(Send(Control(session_.dialog, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
-  EXPECT_FALSE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Y_SPINNER)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_X_EDIT)));
-  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Z_EDIT)));
+  ClickButton(dialog_, IDC_Y_CHECK);
+  ExpectSequence(TakeLog(), click, 1, "click on the Y box");
+  EXPECT_EQ(SendMessageA(Item(IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_FALSE(IsWindowEnabled(Item(IDC_Y_EDIT)));
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_Y_SPINNER)));
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_X_EDIT)));
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_Z_EDIT)));
 
   // Expected: a second click enables the edit again.
-  ClickButton(session_.dialog, IDC_Y_CHECK);
-  EXPECT_EQ(Send(Control(session_.dialog, IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
-  EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  ClickButton(dialog_, IDC_Y_CHECK);
+  EXPECT_EQ(SendMessageA(Item(IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_TRUE(IsWindowEnabled(Item(IDC_Y_EDIT)));
 }
 
 TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinate) {
   ASSERT_TRUE(Open());
-  ClickButton(session_.dialog, IDC_Y_CHECK);
-  ASSERT_FALSE(IsWindowEnabled(Control(session_.dialog, IDC_Y_EDIT)));
-  TakeLog(session_);
-  // A disabled edit takes no keys, and the platform's up-down takes no
-  // input while its buddy is disabled, so the step is the one the spinner
-  // itself makes: its new position, then WM_VSCROLL to the dialog.
-  HWND spinner = Control(session_.dialog, IDC_Y_SPINNER);
-  Send(spinner, UDM_SETPOS32, 0, kSpinnerZero + 1);
-  Send(session_.dialog, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kSpinnerZero + 1),
-       reinterpret_cast<LPARAM>(spinner));
+  ClickButton(dialog_, IDC_Y_CHECK);
+  ASSERT_FALSE(IsWindowEnabled(Item(IDC_Y_EDIT)));
+  TakeLog();
+  // The platform's up-down takes no input while its buddy is disabled, so
+  // the step is the one the spinner itself makes: its new position, then
+  // WM_VSCROLL to the dialog.
+  HWND spinner = Item(IDC_Y_SPINNER);
+  SendMessageA(spinner, UDM_SETPOS32, 0, kSpinnerZero + 1);
+  SendMessageA(dialog_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kSpinnerZero + 1), reinterpret_cast<LPARAM>(spinner));
   // Expected: the disabled Y edit shows the new coordinate.
-  ExpectStepSequence(1004, 1003, SB_THUMBPOSITION, "Y spinner step with the box off");
-  EXPECT_EQ(TextOf(session_.dialog, IDC_Y_EDIT), "0.100");
+  const MessageRecord step[] = {
+      {WM_VSCROLL, 1004, SB_THUMBPOSITION, TRUE},
+      {WM_COMMAND, 1003, EN_UPDATE, FALSE},
+  };
+  ExpectSequence(TakeLog(), step, 2, "Y spinner step with the box off");
+  EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), "0.100");
 
   // Expected: move Y off, target y still the coordinate of the edit.
-  ClickButton(session_.dialog, IDOK);
-  EXPECT_EQ(FinishDialog(session_), IDOK);
-  EXPECT_EQ(session_.request.moveX, 1);
-  EXPECT_EQ(session_.request.moveY, 0);
-  EXPECT_EQ(session_.request.moveZ, 1);
-  EXPECT_EQ(Bits(session_.request.targetY), 0x3DCCCCCDu);  // the float nearest 0.1
+  Press(IDOK, "OK");
+  ExpectRequest(request_, ExpectedRequest{kZeroBits, kNearestTenthBits, kZeroBits, 1, 0, 1}, "OK");
 }
 
 // ---------------------------------------------------------------------------
@@ -457,26 +488,31 @@ TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinat
 
 TEST_F(MoveDialogTest, SpinnerWithAnotherRangeDoesNotWriteItsEdit) {
   ASSERT_TRUE(Open());
-  HWND spinner = Control(session_.dialog, IDC_X_SPINNER);
-  Send(spinner, UDM_SETRANGE32, 0, 100);
-  Send(spinner, UDM_SETPOS32, 0, 50);
-  FocusControl(session_.dialog, IDC_X_EDIT);
-  TakeLog(session_);
-  // Expected: the move is answered TRUE, but the edit keeps its text.
-  const MessageRecord step[] = {{WM_VSCROLL, 1002, SB_THUMBPOSITION, TRUE}};
-  PressKey(Control(session_.dialog, IDC_X_EDIT), VK_UP);
-  ExpectSequence(TakeLog(session_), step, 1, "step of a spinner with the range 0 ... 100");
-  EXPECT_EQ(TextOf(session_.dialog, IDC_X_EDIT), "0.000");
-  EXPECT_EQ(g_moveDialog.suppressEditUpdate, 0);
-  EXPECT_EQ(Cancel(), IDCANCEL);
+  HWND spinner = Item(IDC_X_SPINNER);
+  SendMessageA(spinner, UDM_SETRANGE32, 0, 100);
+  SendMessageA(spinner, UDM_SETPOS32, 0, 50);
+  TakeLog();
+  // Expected: the moves are answered TRUE, but the edit keeps its text.
+  const MessageRecord click[] = {
+      {WM_VSCROLL, 1002, SB_THUMBPOSITION, TRUE},
+      {WM_VSCROLL, 1002, SB_ENDSCROLL, TRUE},
+  };
+  ClickSpinnerArrow(spinner, true);
+  ExpectSequence(TakeLog(), click, 2, "click on a spinner with the range 0 ... 100");
+  EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), "0.000");
+  // Expected: nothing is left to swallow the next update: typing into
+  // another row still moves its spinner.
+  SelectAll(Item(IDC_Y_EDIT));
+  TypeCharacters(Item(IDC_Y_EDIT), "1");
+  EXPECT_EQ(Offset(IDC_Y_SPINNER), 10);
 }
 
 TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
   ASSERT_TRUE(Open());
   // The X box unchecked without a notification: a check-box command that
   // were taken for a click would now disable the X edit.
-  Send(Control(session_.dialog, IDC_X_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
-  TakeLog(session_);
+  SendMessageA(Item(IDC_X_CHECK), BM_SETCHECK, BST_UNCHECKED, 0);
+  TakeLog();
   struct Case {
     const char* what;
     UINT message;
@@ -495,9 +531,9 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
       {"command of an unknown id", WM_COMMAND, MAKEWPARAM(1007, BN_CLICKED), 0, {WM_COMMAND, 1007, BN_CLICKED, FALSE}},
   };
   for (const Case& c : cases) {
-    HWND from = c.fromControl != 0 ? Control(session_.dialog, c.fromControl) : nullptr;
-    Send(session_.dialog, c.message, c.wParam, reinterpret_cast<LPARAM>(from));
-    std::vector<MessageRecord> log = TakeLog(session_);
+    HWND from = c.fromControl != 0 ? Item(c.fromControl) : nullptr;
+    SendMessageA(dialog_, c.message, c.wParam, reinterpret_cast<LPARAM>(from));
+    std::vector<MessageRecord> log = TakeLog();
     // EN_CHANGE is kept here: this table is about that code too.
     ASSERT_EQ(log.size(), 1u) << c.what;
     EXPECT_EQ(log[0].id, c.expected.id) << c.what;
@@ -506,17 +542,15 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
   }
   // Expected: nothing changed on the way.
   for (const AxisControls& axis : kAxes) {
-    EXPECT_EQ(SpinnerPosition(session_.dialog, axis.spinner), kSpinnerZero);
-    EXPECT_EQ(TextOf(session_.dialog, axis.edit), "0.000");
-    EXPECT_TRUE(IsWindowEnabled(Control(session_.dialog, axis.edit)));
+    EXPECT_EQ(SpinnerPosition(dialog_, axis.spinner), kSpinnerZero);
+    EXPECT_EQ(TextOf(dialog_, axis.edit), "0.000");
+    EXPECT_TRUE(IsWindowEnabled(Item(axis.edit)));
   }
   // Messages the procedure never looks at.
-  EXPECT_EQ(MoveRequestDialogProc(session_.dialog, WM_NOTIFY, 1002, 0), FALSE);
-  EXPECT_EQ(MoveRequestDialogProc(session_.dialog, WM_HSCROLL, SB_THUMBPOSITION,
-                                  reinterpret_cast<LPARAM>(Control(session_.dialog, IDC_X_SPINNER))),
+  EXPECT_EQ(MoveRequestDialogProc(dialog_, WM_NOTIFY, 1002, 0), FALSE);
+  EXPECT_EQ(MoveRequestDialogProc(dialog_, WM_HSCROLL, SB_THUMBPOSITION,
+                                  reinterpret_cast<LPARAM>(Item(IDC_X_SPINNER))),
             FALSE);
-  EXPECT_EQ(Cancel(), IDCANCEL);
 }
 
 }  // namespace
-

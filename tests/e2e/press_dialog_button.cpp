@@ -3,7 +3,7 @@
 // host's main window, then presses the button ID (1: OK, 2: Cancel; 0
 // presses nothing and only tells that the dialog is up) and
 // leaves everything else as the dialog opened with. Exits 0 once pressed, 1
-// when the host is stuck on the way (no main window for kStuckStepMs, or
+// when the host is stuck on the way (no main window for kNoSignOfLifeMs, or
 // then no dialog for as long again), 2 on a bad command line.
 //
 // It finds the dialog among every process's windows, so it must be the only
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   // machine: the clock restarts once its main window is there.
   bool hostSeen = false;
   DWORD since = GetTickCount();
-  while (GetTickCount() - since < kStuckStepMs) {
+  while (GetTickCount() - since < kNoSignOfLifeMs) {
     HWND dialog = nullptr;
     EnumWindows(FindMoveDialog, reinterpret_cast<LPARAM>(&dialog));
     if (!hostSeen) {
@@ -83,6 +83,6 @@ int main(int argc, char** argv) {
     Sleep(kPollMs);
   }
   fprintf(stderr, "press_dialog_button: no %s\"%s\" window for %lu ms\n",
-          hostSeen ? "move request dialog over the " : "", kHostTitle, static_cast<unsigned long>(kStuckStepMs));
+          hostSeen ? "move request dialog over the " : "", kHostTitle, static_cast<unsigned long>(kNoSignOfLifeMs));
   return 1;
 }

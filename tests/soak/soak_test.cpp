@@ -36,7 +36,7 @@ constexpr int kDialogCommands = kAllCommands / 2;
 static_assert(std::size(kPointsAfterDialog) == kDialogCommands, "one expected object per dialog");
 
 // Each window shows within milliseconds; a command whose window has not
-// shown, or that has not ended after its answer, for kStuckStepMs is
+// shown, or that has not ended after its answer, for kNoSignOfLifeMs is
 // stuck, a fault that ends the run. Past that, the whole run gives up once
 // no command has ended for kNoProgressLimitMs: stuck somewhere no command
 // explains, however slow or fast the machine runs the thousand.
@@ -209,12 +209,12 @@ class Soak {
       Fault(command, "the host thread did not take the command");
       return nullptr;
     }
-    HWND shown = WaitForShownWindow(&host_, kStuckStepMs);
+    HWND shown = WaitForShownWindow(&host_, kNoSignOfLifeMs);
     if (shown == nullptr) {
       if (WaitForCommandEnd(&host_, 0)) {
         Fault(command, "returned " + std::to_string(host_.result) + " without showing a window");
       } else {
-        Fault(command, "showed nothing for " + std::to_string(kStuckStepMs) + " ms");
+        Fault(command, "showed nothing for " + std::to_string(kNoSignOfLifeMs) + " ms");
         Abandon();
       }
       return nullptr;
@@ -225,7 +225,7 @@ class Soak {
 
   // False when the command did not end: the run cannot go on.
   bool End(int command) {
-    if (WaitForCommandEnd(&host_, kStuckStepMs)) return true;
+    if (WaitForCommandEnd(&host_, kNoSignOfLifeMs)) return true;
     Fault(command, "did not end after its window was answered");
     Abandon();
     return false;
@@ -233,7 +233,7 @@ class Soak {
 
   void Abandon() {
     CancelShownWindows(&host_);
-    WaitForCommandEnd(&host_, kStuckStepMs);
+    WaitForCommandEnd(&host_, kNoSignOfLifeMs);
   }
 
   // Expected: the warning box, owned by the main window, with string 103's
@@ -284,7 +284,7 @@ class Soak {
       for (int i = 0; i < presses; ++i) posted = PostKeyPress(edit, answer.steps > 0 ? VK_UP : VK_DOWN) && posted;
     }
     if (!posted) Fault(command, "the input could not be posted");
-    if (!SyncWithHostThread(&host_, kStuckStepMs)) Fault(command, "the typed input was not handled");
+    if (!SyncWithHostThread(&host_, kNoSignOfLifeMs)) Fault(command, "the typed input was not handled");
     for (int axis = 0; axis < 3; ++axis) {
       const std::string text = TextOf(dialog, kEditIds[axis]);
       if (text != answer.shown[axis]) {

@@ -21,7 +21,7 @@ void SetGiveUpCleanup(void (*cleanup)());
 // Long enough for a stuck step to be reported and cancelled as the test's
 // own failure (a step's limit, then as long again for the forced end)
 // before the whole executable gives up.
-constexpr DWORD kNoProgressLimitMs = 3 * kStuckStepMs;
+constexpr DWORD kNoProgressLimitMs = 3 * kNoSignOfLifeMs;
 
 // Gives up once NoteProgress has not been called for kNoProgressLimitMs
 // (counted from this call for the first), with the line "WHO: STALLED for

@@ -67,7 +67,7 @@ bool StartWatcherAndWait() {
     if (Contains(before, id)) continue;
     const DWORD start = GetTickCount();
     while (!HasStarted(id) && Contains(ThreadsOfThisProcess(), id)) {
-      if (GetTickCount() - start >= kStuckStepMs) return false;
+      if (GetTickCount() - start >= kNoSignOfLifeMs) return false;
       Sleep(1);
     }
   }

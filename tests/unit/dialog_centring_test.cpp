@@ -26,19 +26,8 @@ const CentringCase kCentringCases[] = {
     // (1 - 4) / 2 = -1.5 -> -1, so -7 + -1 = -8 on both axes
     {"negative odd halving at a negative host corner", {-7, -7, -6, -6}, {0, 0, 4, 4}, {-8, -8}},
     {"dialog of the host's size sits on the host", {13, -21, 613, 379}, {5, 5, 605, 405}, {13, -21}},
-};
-
-TEST(DialogCentringTest, CentresByTheTruncatingFormula) {
-  for (const CentringCase& c : kCentringCases) {
-    ScreenPoint p = CentredTopLeft(c.host, c.dialog);
-    EXPECT_EQ(p.x, c.expected.x) << c.what;
-    EXPECT_EQ(p.y, c.expected.y) << c.what;
-  }
-}
-
-// Extents and their difference overflow 32 bits; the corner is exact as long
-// as it fits, and clamped when it does not.
-const CentringCase kExtremeCases[] = {
+    // Extents and their difference overflow 32 bits; the corner is exact as
+    // long as it fits, and clamped when it does not.
     // width 2^32 - 1: -2^31 + 2147483647 (2147483647.5 truncated) = -1
     {"host spanning the whole 32-bit range", {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, {0, 0, 0, 0}, {-1, -1}},
     // 0 - (2^32 - 1) = -4294967295, halved toward zero -2147483647
@@ -52,8 +41,8 @@ const CentringCase kExtremeCases[] = {
      {INT32_MIN, 0}},
 };
 
-TEST(DialogCentringTest, ExtremeRectanglesDoNotOverflow) {
-  for (const CentringCase& c : kExtremeCases) {
+TEST(DialogCentringTest, CentresByTheTruncatingFormulaWithoutOverflow) {
+  for (const CentringCase& c : kCentringCases) {
     ScreenPoint p = CentredTopLeft(c.host, c.dialog);
     EXPECT_EQ(p.x, c.expected.x) << c.what;
     EXPECT_EQ(p.y, c.expected.y) << c.what;
