@@ -1,75 +1,58 @@
 // Cost of the move against its floor: a loop that makes exactly the host
 // calls the move must make (count, one array fetch, centroid selection
-// queries, one write per vertex) and does nothing else. The host is as
-// cheap as a host can be, so every nanosecond the move adds shows.
+// queries, one write per vertex) and does nothing else. The host is the
+// stand-in document bound without a call log, as cheap as a host that looks
+// its objects up can be, so that nearly every nanosecond the move adds shows.
 
 #include "host/host_functions.h"
 #include "move/move_core.h"
+#include "standin/in_process_host.h"
+#include "standin/model_host_functions.h"
 
 #include <benchmark/benchmark.h>
-
-#include <stdlib.h>
-#include <string.h>
 
 #include <random>
 #include <vector>
 
 namespace {
 
-struct BenchObject {
-  std::vector<VertexPoint> points;
-  std::vector<unsigned char> selected;
-};
-
-BenchObject g_object;
-
-int TARVOLIN_HOST_CALL CurrentIndex(DocumentHandle) { return 0; }
-ObjectHandle TARVOLIN_HOST_CALL GetObject(DocumentHandle, int) {
-  return reinterpret_cast<ObjectHandle>(&g_object);
-}
-int TARVOLIN_HOST_CALL VertexCount(ObjectHandle o) {
-  return static_cast<int>(reinterpret_cast<BenchObject*>(o)->points.size());
-}
-int TARVOLIN_HOST_CALL IsSelect(DocumentHandle, int, int i) {
-  return g_object.selected[static_cast<size_t>(i)];
-}
-void TARVOLIN_HOST_CALL GetArray(ObjectHandle o, VertexPoint* out) {
-  BenchObject* b = reinterpret_cast<BenchObject*>(o);
-  memcpy(out, b->points.data(), b->points.size() * sizeof(VertexPoint));
-}
-void TARVOLIN_HOST_CALL SetVertex(ObjectHandle o, int i, const VertexPoint* p) {
-  reinterpret_cast<BenchObject*>(o)->points[static_cast<size_t>(i)] = *p;
-}
+// The stand-in document bound without a call log: each host call is the
+// model's own lookup and nothing more.
+InProcessHost g_inProcessHost;
+ModelDocument* g_document = nullptr;
 
 enum Selection { kEveryThird = 0, kRandomHalf = 1 };
 
-void Prepare(int count, int selection) {
-  g_host = HostFunctionTable{};
-  g_host.MQDoc_GetCurrentObjectIndex = CurrentIndex;
-  g_host.MQDoc_GetObject = GetObject;
-  g_host.MQObj_GetVertexCount = VertexCount;
-  g_host.MQDoc_IsSelectVertex = IsSelect;
-  g_host.MQObj_GetVertexArray = GetArray;
-  g_host.MQObj_SetVertex = SetVertex;
+// One object of `count` random points, current; the document of the last
+// call, which the benchmark's process keeps to its end.
+DocumentHandle Prepare(int count, int selection) {
+  BindInProcessHost(g_inProcessHost, kNoCallLog);
+  DestroyModelDocument(g_document);
+  g_document = CreateModelDocument();
 
   std::mt19937 random(12345);
   std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
-  g_object.points.resize(static_cast<size_t>(count));
-  g_object.selected.resize(static_cast<size_t>(count));
+  std::vector<VertexPoint> points(static_cast<size_t>(count));
+  std::vector<unsigned char> selected(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    VertexPoint& p = g_object.points[static_cast<size_t>(i)];
+    VertexPoint& p = points[static_cast<size_t>(i)];
     p.x = coordinate(random);
     p.y = coordinate(random);
     p.z = coordinate(random);
-    g_object.selected[static_cast<size_t>(i)] =
+    selected[static_cast<size_t>(i)] =
         selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
   }
+  if (g_document == nullptr || AddModelObject(*g_document, points.data(), selected.data(), count) != 0) {
+    return nullptr;
+  }
+  g_document->currentIndex = 0;
+  return HandleFromDocument(g_document);
 }
 
 void BM_Move(benchmark::State& state) {
-  Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  DocumentHandle document = Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (document == nullptr) return state.SkipWithError("no memory for the document");
   MoveRequest request{0.5f, -0.25f, 3.0f, 1, 1, 1};
-  DocumentHandle document = reinterpret_cast<DocumentHandle>(&g_object);
   for (auto _ : state) {
     benchmark::DoNotOptimize(MoveObjectToTarget(document, request));
   }
@@ -87,9 +70,9 @@ void BM_Move(benchmark::State& state) {
 // (perf stat counts the same faults for both), so allocating it here each
 // time would only add the allocator's bookkeeping.
 void BM_Floor(benchmark::State& state) {
-  Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-  DocumentHandle document = reinterpret_cast<DocumentHandle>(&g_object);
-  std::vector<VertexPoint> buffer(g_object.points.size());
+  DocumentHandle document = Prepare(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  if (document == nullptr) return state.SkipWithError("no memory for the document");
+  std::vector<VertexPoint> buffer(static_cast<size_t>(state.range(0)));
   for (auto _ : state) {
     const int index = g_host.MQDoc_GetCurrentObjectIndex(document);
     ObjectHandle object = g_host.MQDoc_GetObject(document, index);

@@ -3,6 +3,7 @@
 #include <string.h>
 
 HostFunctionTable g_host;
+ModuleHandle g_module = nullptr;
 
 const HostLookupEntry kHostLookupList[kHostLookupCount] = {
 #define TARVOLIN_HOST_SLOT(name, type) {#name, offsetof(HostFunctionTable, name)},

@@ -34,9 +34,14 @@ struct HostFunctionTable {
 #undef TARVOLIN_HOST_REPEAT
 };
 
-// Module-wide: written only by host binding (and by tests standing in for
-// it), read by every call into the host.
+// The module-wide state that the host's contract leaves the plug-in, kept
+// here and nowhere else. The host's functions: written only by host binding
+// (and by tests standing in for it), read by every call into the host.
 extern HostFunctionTable g_host;
+// The plug-in's own module, where its resources are: recorded by the module
+// entry when the host loads the plug-in, and handed from there to what loads
+// a resource.
+extern ModuleHandle g_module;
 
 struct HostLookupEntry {
   const char* name;

@@ -5,8 +5,11 @@
 struct OpaqueDocument;
 struct OpaqueObject;
 struct OpaqueWindow;
+struct OpaqueModule;
 
 using DocumentHandle = OpaqueDocument*;
 using ObjectHandle = OpaqueObject*;
 // The host's main window; an HWND on Windows.
 using WindowHandle = OpaqueWindow*;
+// The plug-in's own module as the host loaded it; an HINSTANCE on Windows.
+using ModuleHandle = OpaqueModule*;

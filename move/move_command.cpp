@@ -4,7 +4,6 @@
 #include "host/call_conventions.h"
 #include "host/host_functions.h"
 #include "move/move_core.h"
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "ui/move_dialog.h"
 
@@ -41,6 +40,6 @@ TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQModifyObject(int index, DocumentHandl
 
   // Written by the dialog on OK and read only then.
   MoveRequest request;
-  if (ShowMoveRequestDialog(g_host.MQ_GetWindowHandle(), &request) != IDOK) return 0;
+  if (ShowMoveRequestDialog(g_module, g_host.MQ_GetWindowHandle(), &request) != IDOK) return 0;
   return MoveObjectToTarget(document, request);
 }

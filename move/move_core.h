@@ -1,7 +1,7 @@
 #pragma once
 
 #include "host/host_handles.h"
-#include "move/move_request.h"
+#include "ui/move_request.h"
 
 // Number of selected vertices of an object; a negative objectIndex means the
 // document's current object. -1 when there is no such object.

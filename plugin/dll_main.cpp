@@ -1,8 +1,6 @@
-#include "plugin/module_handle.h"
+#include "host/host_functions.h"
 
 #include <windows.h>
-
-ModuleHandle g_module = nullptr;
 
 // Records the module handle and nothing else: the host initialises the
 // plug-in through MQInit, and the loader lock forbids real work here.

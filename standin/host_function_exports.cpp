@@ -1,8 +1,9 @@
 // The host functions the stand-in exports, by the names of the plug-in's
-// lookup list. The seven that the plug-in's logic calls work on the model
-// document; every other name gets a stub. Which names a module build really
-// exports is decided by its generated .def file, so that builds lacking one
-// name come from these same definitions.
+// lookup list. The seven that the plug-in's logic calls count the call and
+// answer from the model document (standin/model_host_functions.h); every
+// other name gets a stub. Which names a module build really exports is
+// decided by its generated .def file, so that builds lacking one name come
+// from these same definitions.
 
 #include "host/host_functions.h"
 #include "standin/standin_api.h"
@@ -17,35 +18,34 @@ extern "C" WindowHandle TARVOLIN_HOST_CALL MQ_GetWindowHandle() {
 
 extern "C" int TARVOLIN_HOST_CALL MQDoc_GetCurrentObjectIndex(DocumentHandle document) {
   ++g_hostCallCounts[kCallGetCurrentObjectIndex];
-  return DocumentFromHandle(document)->currentIndex;
+  return ModelGetCurrentObjectIndex(document);
 }
 
 extern "C" ObjectHandle TARVOLIN_HOST_CALL MQDoc_GetObject(DocumentHandle document, int objectIndex) {
   ++g_hostCallCounts[kCallGetObject];
-  return HandleFromObject(ModelObjectAt(*DocumentFromHandle(document), objectIndex));
+  return ModelGetObject(document, objectIndex);
 }
 
 extern "C" int TARVOLIN_HOST_CALL MQObj_GetVertexCount(ObjectHandle object) {
   ++g_hostCallCounts[kCallGetVertexCount];
-  const ModelObject* model = ObjectFromHandle(object);
-  return model == g_reportedVertexCount.object ? g_reportedVertexCount.count : model->count;
+  return ModelGetVertexCount(object);
 }
 
 extern "C" int TARVOLIN_HOST_CALL MQDoc_IsSelectVertex(DocumentHandle document, int objectIndex,
                                                        int vertexIndex) {
   ++g_hostCallCounts[kCallIsSelectVertex];
-  return IsModelVertexSelected(*DocumentFromHandle(document), objectIndex, vertexIndex) ? 1 : 0;
+  return ModelIsSelectVertex(document, objectIndex, vertexIndex);
 }
 
 extern "C" void TARVOLIN_HOST_CALL MQObj_GetVertexArray(ObjectHandle object, VertexPoint* points) {
   ++g_hostCallCounts[kCallGetVertexArray];
-  CopyModelPoints(*ObjectFromHandle(object), points);
+  ModelGetVertexArray(object, points);
 }
 
 extern "C" void TARVOLIN_HOST_CALL MQObj_SetVertex(ObjectHandle object, int vertexIndex,
                                                    const VertexPoint* point) {
   ++g_hostCallCounts[kCallSetVertex];
-  SetModelPoint(*ObjectFromHandle(object), vertexIndex, *point);
+  ModelSetVertex(object, vertexIndex, point);
 }
 
 // A name whose slot is untyped gets a stub of its own (its own address, so

@@ -16,7 +16,7 @@ ModelDocument* CreateModelDocument() {
 
 static void DestroyModelObject(ModelObject* object) {
   free(object->points);
-  free(object->selected);
+  free(object->selection);
   free(object);
 }
 
@@ -46,42 +46,42 @@ int AddModelObject(ModelDocument& document, const VertexPoint* points, const uns
                    int count) {
   if (count < 0 || (count > 0 && points == nullptr)) return -1;
   if (static_cast<size_t>(count) > SIZE_MAX / sizeof(VertexPoint)) return -1;
+  if (static_cast<size_t>(count) > SIZE_MAX / sizeof(int)) return -1;
   if (!ReserveObjectSlot(document)) return -1;
 
   ModelObject* object = static_cast<ModelObject*>(malloc(sizeof(ModelObject)));
   if (object == nullptr) return -1;
   object->points = nullptr;
-  object->selected = nullptr;
+  object->selection = nullptr;
   object->count = count;
+  object->reportedCount = count;
+  object->index = document.objectCount;
+  object->withheld = false;
   if (count > 0) {
     const size_t n = static_cast<size_t>(count);
     object->points = static_cast<VertexPoint*>(malloc(n * sizeof(VertexPoint)));
-    object->selected = static_cast<unsigned char*>(malloc(n));
-    if (object->points == nullptr || object->selected == nullptr) {
+    object->selection = static_cast<int*>(malloc(n * sizeof(int)));
+    if (object->points == nullptr || object->selection == nullptr) {
       DestroyModelObject(object);
       return -1;
     }
     memcpy(object->points, points, n * sizeof(VertexPoint));
-    if (selected != nullptr) {
-      memcpy(object->selected, selected, n);
-    } else {
-      memset(object->selected, 0, n);
-    }
+    for (size_t i = 0; i < n; ++i) object->selection[i] = selected != nullptr && selected[i] != 0 ? 1 : 0;
   }
 
   document.objects[document.objectCount] = object;
   return document.objectCount++;
 }
 
-ModelObject* ModelObjectAt(const ModelDocument& document, int index) {
-  if (index < 0 || index >= document.objectCount) return nullptr;
-  return document.objects[index];
+bool SetModelSelectionAnswer(ModelDocument& document, int objectIndex, int vertexIndex, int answer) {
+  ModelObject* object = ModelObjectAt(document, objectIndex);
+  if (object == nullptr || vertexIndex < 0 || vertexIndex >= object->count) return false;
+  object->selection[vertexIndex] = answer;
+  return true;
 }
 
-bool IsModelVertexSelected(const ModelDocument& document, int objectIndex, int vertexIndex) {
-  const ModelObject* object = ModelObjectAt(document, objectIndex);
-  if (object == nullptr || vertexIndex < 0 || vertexIndex >= object->count) return false;
-  return object->selected[vertexIndex] != 0;
+void SetModelReportedCount(ModelObject& object, int count) {
+  object.reportedCount = count > object.count ? count : object.count;
 }
 
 void CopyModelPoints(const ModelObject& object, VertexPoint* out) {

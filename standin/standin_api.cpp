@@ -4,15 +4,10 @@
 
 WindowHandle g_mainWindow = nullptr;
 unsigned g_hostCallCounts[kHostCallKindCount];
-ReportedVertexCount g_reportedVertexCount;
 
 DocumentHandle STANDIN_CALL StandinCreateDocument() { return HandleFromDocument(CreateModelDocument()); }
 
 void STANDIN_CALL StandinDestroyDocument(DocumentHandle document) {
-  // Once freed, the objects' memory may be reused for another document's.
-  if (g_reportedVertexCount.document == DocumentFromHandle(document)) {
-    g_reportedVertexCount = ReportedVertexCount();
-  }
   DestroyModelDocument(DocumentFromHandle(document));
 }
 
@@ -40,11 +35,11 @@ void STANDIN_CALL StandinResetHostCalls() {
 }
 
 void STANDIN_CALL StandinSetReportedVertexCount(DocumentHandle document, int objectIndex, int count) {
-  const ModelDocument* model = DocumentFromHandle(document);
-  const ModelObject* object = ModelObjectAt(*model, objectIndex);
-  if (object == nullptr || count <= object->count) {
-    g_reportedVertexCount = ReportedVertexCount();
-    return;
-  }
-  g_reportedVertexCount = ReportedVertexCount{model, object, count};
+  ModelObject* object = ModelObjectAt(*DocumentFromHandle(document), objectIndex);
+  if (object != nullptr) SetModelReportedCount(*object, count);
+}
+
+void STANDIN_CALL StandinSetSelectionAnswer(DocumentHandle document, int objectIndex, int vertexIndex,
+                                            int answer) {
+  SetModelSelectionAnswer(*DocumentFromHandle(document), objectIndex, vertexIndex, answer);
 }

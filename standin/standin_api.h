@@ -7,6 +7,7 @@
 
 #include "host/host_handles.h"
 #include "host/vertex_point.h"
+#include "standin/host_calls.h"
 
 #if defined(_WIN32)
 #define STANDIN_CALL __cdecl
@@ -42,22 +43,9 @@ STANDIN_API void STANDIN_CALL StandinSetWindowHandle(WindowHandle window);
 STANDIN_API int STANDIN_CALL StandinReadPoints(DocumentHandle document, int objectIndex, VertexPoint* out,
                                                int capacity);
 
-// The host functions whose calls the stand-in counts one by one; the calls
-// of every other host function name share one count.
-enum HostCallKind {
-  kCallGetWindowHandle,
-  kCallGetCurrentObjectIndex,
-  kCallGetObject,
-  kCallGetVertexCount,
-  kCallIsSelectVertex,
-  kCallGetVertexArray,
-  kCallSetVertex,
-  kCallOtherHostFunction,
-  kHostCallKindCount,
-};
-
-// Calls of that kind since the module was loaded or the counts were last
-// reset, whichever thread made them; 0 for a kind out of range.
+// Calls of that kind (a HostCallKind) since the module was loaded or the
+// counts were last reset, whichever thread made them; 0 for a kind out of
+// range.
 STANDIN_API unsigned STANDIN_CALL StandinHostCallCount(int kind);
 STANDIN_API void STANDIN_CALL StandinResetHostCalls();
 
@@ -65,7 +53,13 @@ STANDIN_API void STANDIN_CALL StandinResetHostCalls();
 // host with a far larger object would, without the memory such an object
 // takes: the vertices beyond its real points answer unselected,
 // MQObj_GetVertexArray still copies only the real points and MQObj_SetVertex
-// ignores their indexes. One object at a time; a count not above the real
-// one gives the real count back, and so does destroying the document.
+// ignores their indexes. A count not above the real one gives the real count
+// back; an index that names no object changes nothing.
 STANDIN_API void STANDIN_CALL StandinSetReportedVertexCount(DocumentHandle document, int objectIndex,
                                                             int count);
+
+// From now on MQDoc_IsSelectVertex answers `answer` for that vertex (0: not
+// selected), as a host that answers "selected" with another nonzero value
+// than 1 would. Indexes that name no vertex change nothing.
+STANDIN_API void STANDIN_CALL StandinSetSelectionAnswer(DocumentHandle document, int objectIndex,
+                                                        int vertexIndex, int answer);

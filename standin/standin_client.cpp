@@ -19,6 +19,7 @@ bool LoadStandin(const std::string& path, StandinClient* client) {
   found = FindExport(m, "StandinHostCallCount", &client->hostCallCount, &missing) && found;
   found = FindExport(m, "StandinResetHostCalls", &client->resetHostCalls, &missing) && found;
   found = FindExport(m, "StandinSetReportedVertexCount", &client->setReportedVertexCount, &missing) && found;
+  found = FindExport(m, "StandinSetSelectionAnswer", &client->setSelectionAnswer, &missing) && found;
   if (!found) client->failure = "the stand-in " + path + " does not export " + missing;
   return found;
 }

@@ -29,6 +29,7 @@ struct StandinClient {
   decltype(&StandinHostCallCount) hostCallCount = nullptr;
   decltype(&StandinResetHostCalls) resetHostCalls = nullptr;
   decltype(&StandinSetReportedVertexCount) setReportedVertexCount = nullptr;
+  decltype(&StandinSetSelectionAnswer) setSelectionAnswer = nullptr;
   // Why the last LoadStandin failed, in one line.
   std::string failure;
 };

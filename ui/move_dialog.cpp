@@ -7,7 +7,6 @@
 #include "ui/move_dialog.h"
 
 #include "host/host_functions.h"
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "ui/dialog_centring.h"
 #include "ui/number_text.h"
@@ -191,14 +190,14 @@ INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam,
   return FALSE;
 }
 
-INT_PTR ShowMoveRequestDialog(WindowHandle owner, MoveRequest* request) {
+INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveRequest* request) {
   // The template's up-downs are created with the dialog, so their class must
   // be registered first.
   INITCOMMONCONTROLSEX controls;
   controls.dwSize = sizeof controls;
   controls.dwICC = ICC_UPDOWN_CLASS;
   InitCommonControlsEx(&controls);
-  return DialogBoxParamA(reinterpret_cast<HINSTANCE>(g_module), MAKEINTRESOURCEA(IDD_MOVE_REQUEST),
+  return DialogBoxParamA(reinterpret_cast<HINSTANCE>(module), MAKEINTRESOURCEA(IDD_MOVE_REQUEST),
                          reinterpret_cast<HWND>(owner), MoveRequestDialogProc,
                          reinterpret_cast<LPARAM>(request));
 }

@@ -4,7 +4,7 @@
 // state and the call that shows it.
 
 #include "host/host_handles.h"
-#include "move/move_request.h"
+#include "ui/move_request.h"
 
 #include <windows.h>
 
@@ -27,10 +27,10 @@ extern MoveDialogState g_moveDialog;
 INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Shows the dialog modally over `owner` (the host's window, an HWND), from
-// the template in the plug-in module (g_module). Returns IDOK (1) when the
+// the template in `module` (the plug-in's own). Returns IDOK (1) when the
 // user accepted: every field of *request has been written. Returns IDCANCEL
 // (2) when the user cancelled, or -1 / 0 when the dialog could not be
 // created: *request is then untouched. The caller owns *request and must
 // keep it alive for the call; the dialog is destroyed before the call
 // returns.
-INT_PTR ShowMoveRequestDialog(WindowHandle owner, MoveRequest* request);
+INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveRequest* request);

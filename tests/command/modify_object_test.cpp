@@ -253,26 +253,72 @@ TEST_F(ModifyObjectTest, AnyEndButOkWritesNothing) {
   }
 }
 
-TEST_F(ModifyObjectTest, TypedTargetWithOneAxisOffMovesTheCurrentObjectOnTheOthers) {
-  // Object 0 is a decoy with a selection of its own; object 1 is current.
+// The typed request's object; object 0 is a decoy with a selection of its
+// own, object 1 the current one.
+std::vector<ObjectSetup> TypedRequestDocument() {
   const size_t count = std::size(kTypedMoveSelected);
   ObjectSetup typed{Points(kTypedMovePoints, count),
                     std::vector<unsigned char>(std::begin(kTypedMoveSelected), std::end(kTypedMoveSelected))};
-  MakeDocumentOf({OneSelectedVertex(), typed}, 1);
+  return {OneSelectedVertex(), typed};
+}
+
+void TypeTheTypedRequest(HWND dialog) {
+  for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
+  for (int axis = 0; axis < 3; ++axis) {
+    if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+  }
+  ClickButton(dialog, kOkId);
+}
+
+TEST_F(ModifyObjectTest, TypedTargetWithOneAxisOffMovesTheCurrentObjectOnTheOthers) {
+  const size_t count = std::size(kTypedMoveSelected);
+  MakeDocumentOf(TypedRequestDocument(), 1);
   // Expected: the texts read as numbers, the switched-off axis left as it
   // was, the others moved so that the selection's centroid lands on the
   // target: the points computed by expected_command_values.py.
-  const CommandOutcome outcome = Run(0, [](HWND dialog) {
-    for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
-    for (int axis = 0; axis < 3; ++axis) {
-      if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
-    }
-    ClickButton(dialog, kOkId);
-  });
+  const CommandOutcome outcome = Run(0, TypeTheTypedRequest);
   EXPECT_EQ(outcome.result, 1);
   EXPECT_EQ(calls_[kCallSetVertex], count);
   ExpectSamePoints(PointsOf(standin_, document_, 1), Points(kTypedMoveExpected, count), "moved");
   ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "decoy");
+}
+
+// A host may answer "selected" with any nonzero value. The typed request's
+// selected vertices answered so count as selected, no more and no less:
+// no warning, and the object lands exactly where answers of 1 put it (the
+// same expected points). A plug-in that added the answers, compared them
+// with 1, took their sign or kept only their low byte would warn or move
+// the object elsewhere.
+TEST_F(ModifyObjectTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
+  const size_t count = std::size(kTypedMoveSelected);
+  const struct Case {
+    const char* what;
+    int answers[3];  // for the selected vertices, in order, and again
+  } cases[] = {
+      {"two, minus one, the largest int", {2, -1, INT_MAX}},
+      {"low bytes of zero and the smallest int", {0x100, INT_MIN, 0x10000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDocumentOf(TypedRequestDocument(), 1);
+    size_t answered = 0;
+    for (size_t i = 0; i < count; ++i) {
+      if (kTypedMoveSelected[i] == 0) continue;
+      standin_.setSelectionAnswer(document_, 1, static_cast<int>(i), c.answers[answered % 3]);
+      ++answered;
+    }
+    ASSERT_GE(answered, 2u) << "the fixture's selection";
+
+    const CommandOutcome outcome = Run(0, TypeTheTypedRequest);
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_TRUE(RecordedInterfaceCalls().messageBox.empty()) << "no warning";
+    EXPECT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+    EXPECT_EQ(calls_[kCallSetVertex], count);
+    ExpectSamePoints(PointsOf(standin_, document_, 1), Points(kTypedMoveExpected, count), "moved");
+    ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "decoy");
+    standin_.destroyDocument(document_);
+    document_ = nullptr;
+  }
 }
 
 // A target typed beyond the float range narrows to an infinity: every

@@ -1,6 +1,6 @@
 // The stand-in's aids for watching a plug-in, on which the command tests
-// rely: its count of host calls by function, and a vertex count reported
-// larger than the object's points.
+// rely: its count of host calls by function, a vertex count reported larger
+// than the object's points, and selection answers other than 1.
 
 #include "standin/standin_client.h"
 #include "tests/support/standin_documents.h"
@@ -9,6 +9,8 @@
 #include "tests/win/support/module_paths.h"
 
 #include <gtest/gtest.h>
+
+#include <limits.h>
 
 #include <initializer_list>
 
@@ -82,6 +84,22 @@ TEST_F(StandinObservationTest, EachHostCallCountsOnceInItsOwnKind) {
   EXPECT_EQ(CountsOf(standin_).Total(), 0u);
   EXPECT_EQ(standin_.hostCallCount(kHostCallKindCount), 0u);
   EXPECT_EQ(standin_.hostCallCount(-1), 0u);
+}
+
+// A selection answer set for a vertex comes back through the export as
+// given, all 32 bits of it; the other vertex keeps its own.
+TEST_F(StandinObservationTest, SelectionIsAnsweredAsSet) {
+  for (int answer : {2, -1, INT_MAX, INT_MIN, 0x100, 0, 1}) {
+    SCOPED_TRACE(answer);
+    standin_.setSelectionAnswer(document_, 0, 1, answer);
+    EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 1}), static_cast<uint32_t>(answer));
+    EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 0}), 1u);
+  }
+  // Indexes that name no vertex change nothing.
+  standin_.setSelectionAnswer(document_, 0, 2, 5);
+  standin_.setSelectionAnswer(document_, 1, 0, 5);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 2}), 0u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 1, 0}), 0u);
 }
 
 TEST_F(StandinObservationTest, ReportedCountIsAnsweredWithoutTheMemory) {

@@ -1,6 +1,5 @@
 #include "tests/dialog/modeless_dialog.h"
 
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "tests/support/vertex_bits.h"
 #include "ui/move_dialog.h"
@@ -12,10 +11,6 @@
 #include <string.h>
 
 #include <string>
-
-// The dialog code takes its template from g_module, which the plug-in's
-// module entry sets; here it is the loaded plug-in.
-ModuleHandle g_module = nullptr;
 
 namespace {
 
@@ -73,7 +68,6 @@ bool IsSkipped(const MessageRecord& r) {
 
 HMODULE PluginModule() {
   static HMODULE module = LoadLibraryA(TARVOLIN_DLL_PATH);
-  g_module = reinterpret_cast<ModuleHandle>(module);
   return module;
 }
 

@@ -10,8 +10,8 @@
 // only hides it and keeps the result: a test reads the request and then
 // destroys the window (CloseMoveDialog).
 
-#include "move/move_request.h"
 #include "ui/dialog_centring.h"
+#include "ui/move_request.h"
 
 #include <windows.h>
 
@@ -20,8 +20,7 @@
 #include <vector>
 
 // The module whose resources the dialog is made from: the built plug-in,
-// loaded once per process (and also stored in g_module, where the
-// dialog code looks for its template).
+// loaded once per process.
 HMODULE PluginModule();
 
 // A top-level window on the test's thread at exactly `rect` (a pop-up has

@@ -5,12 +5,11 @@
 // ShowMoveRequestDialog, which runs its own modal loop on this thread.
 
 #include "tests/dialog/modeless_dialog.h"
-#include "tests/support/fake_host.h"
 #include "tests/support/work_area.h"
 
-#include "plugin/module_handle.h"
 #include "res/resource_ids.h"
 #include "standin/dialog_input.h"
+#include "standin/in_process_host.h"
 #include "standin/stuck_step.h"
 #include "ui/move_dialog.h"
 #include "ui/spinner_scale.h"
@@ -41,13 +40,13 @@ constexpr uint32_t kNearestTenthBits = 0x3DCCCCCD;  // the float nearest 0.1
 class MoveDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InstallFakeHost(fake_);
+    BindInProcessHost(fake_, kLogCalls);
     FillWithSentinel(&request_);
   }
 
   void TearDown() override {
     Close();
-    UninstallFakeHost();
+    UnbindInProcessHost();
   }
 
   // The dialog over a host window at `host`, the window MQ_GetWindowHandle
@@ -90,7 +89,7 @@ class MoveDialogTest : public ::testing::Test {
     ExpectSequence(TakeLog(), click, 4, context);
   }
 
-  FakeHost fake_;
+  InProcessHost fake_;
   MoveRequest request_;
   HWND host_ = nullptr;
   HWND dialog_ = nullptr;
@@ -186,7 +185,8 @@ TEST_F(MoveDialogTest, ShownModallyItStartsAtZeroAndEndsWithItsButton) {
     ModalRun run = {CheckFreshStateAndPress, c.button, nullptr};
     g_modalRun = &run;
     SetTimer(host, kNoSignOfLifeTimer, kNoSignOfLifeMs, nullptr);
-    const INT_PTR result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(host), &request_);
+    const INT_PTR result = ShowMoveRequestDialog(reinterpret_cast<ModuleHandle>(PluginModule()),
+                                                reinterpret_cast<WindowHandle>(host), &request_);
     g_modalRun = nullptr;
     KillTimer(host, kNoSignOfLifeTimer);
     EXPECT_NE(run.dialog, nullptr) << "the dialog never waited for input";
@@ -204,10 +204,9 @@ TEST_F(MoveDialogTest, ShownModallyItStartsAtZeroAndEndsWithItsButton) {
 TEST_F(MoveDialogTest, WrapperWithoutTheTemplateFailsAndLeavesTheRequestUntouched) {
   ASSERT_NE(PluginModule(), nullptr);
   // The test executable has no template 101: the dialog cannot be created.
-  g_module = reinterpret_cast<ModuleHandle>(GetModuleHandleA(nullptr));
   // Expected: -1 at once, no window, the request as it was.
-  INT_PTR result = ShowMoveRequestDialog(nullptr, &request_);
-  g_module = reinterpret_cast<ModuleHandle>(PluginModule());
+  INT_PTR result =
+      ShowMoveRequestDialog(reinterpret_cast<ModuleHandle>(GetModuleHandleA(nullptr)), nullptr, &request_);
   EXPECT_EQ(result, -1);
   ExpectUntouched(request_, "no template");
 }

@@ -6,7 +6,6 @@
 //   show_move_dialog.exe [PLUGIN.dll]
 
 #include "host/host_functions.h"
-#include "plugin/module_handle.h"
 #include "standin/command_host.h"
 #include "standin/dialog_input.h"
 #include "ui/move_dialog.h"
@@ -14,8 +13,6 @@
 #include <windows.h>
 
 #include <stdio.h>
-
-ModuleHandle g_module = nullptr;
 
 namespace {
 
@@ -26,13 +23,15 @@ constexpr DWORD kEndTimeoutMs = 10000;
 const RECT kHostRect = {0, 0, 480, 360};
 
 CommandHost g_hostThread = {};
+HMODULE g_plugin = nullptr;
 INT_PTR g_result = 0;
 
 WindowHandle TARVOLIN_HOST_CALL HostWindow() { return reinterpret_cast<WindowHandle>(g_hostThread.mainWindow); }
 
 // On the host thread, as the command shows it.
 void ShowDialog(void* request) {
-  g_result = ShowMoveRequestDialog(reinterpret_cast<WindowHandle>(g_hostThread.mainWindow),
+  g_result = ShowMoveRequestDialog(reinterpret_cast<ModuleHandle>(g_plugin),
+                                   reinterpret_cast<WindowHandle>(g_hostThread.mainWindow),
                                    static_cast<MoveRequest*>(request));
 }
 
@@ -55,12 +54,11 @@ HWND WaitForDialog() {
 
 int main(int argc, char** argv) {
   const char* plugin = argc > 1 ? argv[1] : "tarvolin.dll";
-  HMODULE module = LoadLibraryA(plugin);
-  if (module == nullptr) {
+  g_plugin = LoadLibraryA(plugin);
+  if (g_plugin == nullptr) {
     fprintf(stderr, "show_move_dialog: cannot load %s\n", plugin);
     return 2;
   }
-  g_module = reinterpret_cast<ModuleHandle>(module);
   if (!StartCommandHost(&g_hostThread, nullptr, kHostRect)) {
     fprintf(stderr, "show_move_dialog: no host window\n");
     return 2;

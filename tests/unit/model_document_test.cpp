@@ -2,6 +2,7 @@
 // under Wine: the same code that the stand-in module's host functions use.
 
 #include "standin/model_document.h"
+#include "standin/model_host_functions.h"
 #include "tests/support/vertex_bits.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,14 @@ TEST_F(ModelDocumentTest, AddedObjectOwnsCopiesOfPointsAndSelection) {
   ASSERT_EQ(object->count, 2);
   EXPECT_TRUE(SameBits(object->points[0], Point(1.0f, -0.0f, 2.5f)));
   EXPECT_TRUE(SameBits(object->points[1], Point(0x1p-149f, 3.0f, -4.0f)));
-  EXPECT_FALSE(IsModelVertexSelected(*document_, 0, 0));
-  EXPECT_TRUE(IsModelVertexSelected(*document_, 0, 1));
+  EXPECT_EQ(ModelSelectionAnswer(*document_, 0, 0), 0);
+  EXPECT_EQ(ModelSelectionAnswer(*document_, 0, 1), 1) << "a flag is answered as 1";
 }
 
 TEST_F(ModelDocumentTest, NullSelectionSelectsNothing) {
   const VertexPoint points[] = {Point(1, 2, 3), Point(4, 5, 6), Point(7, 8, 9)};
   ASSERT_EQ(AddModelObject(*document_, points, nullptr, 3), 0);
-  for (int v = 0; v < 3; ++v) EXPECT_FALSE(IsModelVertexSelected(*document_, 0, v)) << v;
+  for (int v = 0; v < 3; ++v) EXPECT_EQ(ModelSelectionAnswer(*document_, 0, v), 0) << v;
 }
 
 TEST_F(ModelDocumentTest, UnusableArgumentsAddNothing) {
@@ -90,8 +91,69 @@ TEST_F(ModelDocumentTest, IndexesThatNameNoVertexAreNotSelected) {
     int object;
     int vertex;
   } cases[] = {{0, 2}, {0, -1}, {0, INT_MAX}, {0, INT_MIN}, {1, 0}, {-1, 0}, {INT_MIN, 0}};
-  for (const auto& c : cases)
-    EXPECT_FALSE(IsModelVertexSelected(*document_, c.object, c.vertex)) << c.object << "/" << c.vertex;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.object << "/" << c.vertex);
+    EXPECT_EQ(ModelSelectionAnswer(*document_, c.object, c.vertex), 0);
+    EXPECT_FALSE(SetModelSelectionAnswer(*document_, c.object, c.vertex, 5));
+  }
+  EXPECT_EQ(ModelSelectionAnswer(*document_, 0, 0), 1);
+  EXPECT_EQ(ModelSelectionAnswer(*document_, 0, 1), 1);
+}
+
+// The answer set for a vertex is the one given back, whatever nonzero
+// value, and 0 deselects.
+TEST_F(ModelDocumentTest, SelectionAnswersAreGivenBackAsSet) {
+  const VertexPoint points[] = {Point(1, 2, 3), Point(4, 5, 6), Point(7, 8, 9)};
+  const unsigned char selected[] = {1, 0, 1};
+  ASSERT_EQ(AddModelObject(*document_, points, selected, 3), 0);
+  for (int answer : {2, -1, INT_MAX, INT_MIN, 0x100, 0}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(SetModelSelectionAnswer(*document_, 0, 1, answer));
+    EXPECT_EQ(ModelIsSelectVertex(HandleFromDocument(document_), 0, 1), answer);
+    EXPECT_EQ(ModelIsSelectVertex(HandleFromDocument(document_), 0, 0), 1) << "its neighbours keep theirs";
+    EXPECT_EQ(ModelIsSelectVertex(HandleFromDocument(document_), 0, 2), 1);
+  }
+}
+
+// A larger reported count is answered as the count; the vertices past the
+// stored ones are unselected, not copied and not written.
+TEST_F(ModelDocumentTest, ReportedCountAnswersMoreVerticesThanAreStored) {
+  const VertexPoint points[] = {Point(1, 2, 3), Point(4, 5, 6)};
+  const unsigned char selected[] = {1, 1};
+  ASSERT_EQ(AddModelObject(*document_, points, selected, 2), 0);
+  ModelObject& object = *ModelObjectAt(*document_, 0);
+  const ObjectHandle handle = ModelGetObject(HandleFromDocument(document_), 0);
+  ASSERT_EQ(ObjectFromHandle(handle), &object);
+  EXPECT_EQ(ModelGetVertexCount(handle), 2);
+
+  SetModelReportedCount(object, INT_MAX);
+  EXPECT_EQ(ModelGetVertexCount(handle), INT_MAX);
+  EXPECT_EQ(ModelIsSelectVertex(HandleFromDocument(document_), 0, 2), 0);
+  EXPECT_EQ(ModelIsSelectVertex(HandleFromDocument(document_), 0, INT_MAX - 1), 0);
+  const VertexPoint guard = Point(-1, -1, -1);
+  VertexPoint out[3] = {guard, guard, guard};
+  ModelGetVertexArray(handle, out);
+  EXPECT_TRUE(SameBits(out[1], points[1]));
+  EXPECT_TRUE(SameBits(out[2], guard)) << "only the stored points are copied";
+  const VertexPoint written = Point(0.5f, 0.5f, 0.5f);
+  ModelSetVertex(handle, 2, &written);
+  EXPECT_EQ(ReadModelPoints(*document_, 0, out, 3), 2);
+
+  // A count not above the real one gives the real count back.
+  SetModelReportedCount(object, 1);
+  EXPECT_EQ(ModelGetVertexCount(handle), 2);
+}
+
+// A withheld object keeps its index, but the host answers no object for it.
+TEST_F(ModelDocumentTest, WithheldObjectIsAnsweredAsNone) {
+  const VertexPoint point = Point(1, 2, 3);
+  ASSERT_EQ(AddModelObject(*document_, &point, nullptr, 1), 0);
+  ASSERT_EQ(AddModelObject(*document_, &point, nullptr, 1), 1);
+  ModelObjectAt(*document_, 0)->withheld = true;
+  EXPECT_EQ(ModelGetObject(HandleFromDocument(document_), 0), nullptr);
+  EXPECT_EQ(ObjectFromHandle(ModelGetObject(HandleFromDocument(document_), 1)), ModelObjectAt(*document_, 1));
+  EXPECT_EQ(ModelGetObject(HandleFromDocument(document_), 2), nullptr);
+  EXPECT_EQ(ModelObjectAt(*document_, 1)->index, 1);
 }
 
 TEST_F(ModelDocumentTest, SetPointReplacesOnlyAVertexThatExists) {

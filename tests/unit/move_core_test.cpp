@@ -4,7 +4,9 @@
 #include "move/move_core.h"
 
 #include "expected_move_core_values.h"
-#include "tests/support/fake_host.h"
+#include "standin/in_process_host.h"
+#include "standin/model_host_functions.h"
+#include "tests/support/vertex_bits.h"
 
 #include <gtest/gtest.h>
 
@@ -27,38 +29,57 @@ MoveRequest Request(float x, float y, float z, bool mx, bool my, bool mz) {
 }
 
 // One document whose current object is object 0, built from points and the
-// indexes of the selected ones.
+// indexes of the selected ones, on the stand-in document with a call log.
 class MoveCoreTest : public ::testing::Test {
  protected:
-  void SetUp() override { document_ = InstallFakeHost(host_); }
-  void TearDown() override { UninstallFakeHost(); }
-
-  FakeObject& AddObject(std::vector<VertexPoint> points, std::vector<int> selected) {
-    FakeObject o;
-    o.points = points;
-    o.selected.assign(points.size(), false);
-    for (int i : selected) o.selected[static_cast<size_t>(i)] = true;
-    host_.document.objects.push_back(o);
-    if (host_.document.currentIndex < 0) host_.document.currentIndex = 0;
-    return host_.document.objects.back();
+  void SetUp() override {
+    BindInProcessHost(host_, kLogCalls);
+    NewDocument();
   }
+  void TearDown() override {
+    UninstallDocument();
+    UnbindInProcessHost();
+  }
+
+  // Starts again from an empty document and an empty log.
+  void NewDocument() {
+    UninstallDocument();
+    model_ = CreateModelDocument();
+    ASSERT_NE(model_, nullptr);
+    document_ = HandleFromDocument(model_);
+    host_.log.clear();
+  }
+  void UninstallDocument() {
+    DestroyModelDocument(model_);
+    model_ = nullptr;
+    document_ = nullptr;
+  }
+
+  ModelObject& AddObject(std::vector<VertexPoint> points, std::vector<int> selected) {
+    std::vector<unsigned char> flags(points.size(), 0);
+    for (int i : selected) flags[static_cast<size_t>(i)] = 1;
+    const int index = AddModelObject(*model_, points.data(), flags.data(), static_cast<int>(points.size()));
+    EXPECT_GE(index, 0) << "the stand-in document refused the object";
+    if (model_->currentIndex < 0) model_->currentIndex = 0;
+    return *ModelObjectAt(*model_, index);
+  }
+
+  // The points of object `index` as the document holds them now.
+  const VertexPoint* PointsOf(int index) const { return ModelObjectAt(*model_, index)->points; }
 
   // How ExpectWritten compares an expected NaN: by its bits, or as any NaN
   // (a NaN the move computes has the processor's payload).
   enum class NaNs { Exact, AnyPayload };
 
-  // Makes an object of these points the document's only one, moves it, and
-  // expects every vertex written once, in index order, with these bits.
-  void ExpectWritten(const std::vector<VertexPoint>& points, const std::vector<int>& selected,
-                     const MoveRequest& request, const std::vector<VertexPoint>& expected,
+  // Moves the document's current object and expects every vertex written
+  // once, in index order, with these bits.
+  void ExpectWritten(const MoveRequest& request, const std::vector<VertexPoint>& expected,
                      NaNs nans = NaNs::Exact) {
-    host_.document.objects.clear();
     host_.log.clear();
-    AddObject(points, selected);
     ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
     std::vector<const HostCallRecord*> writes;
     for (const HostCallRecord& r : host_.log) {
-      if (r.call == HostCall::SetVertex) writes.push_back(&r);
+      if (r.call == kCallSetVertex) writes.push_back(&r);
     }
     ASSERT_EQ(writes.size(), expected.size());
     for (size_t i = 0; i < writes.size(); ++i) {
@@ -81,11 +102,12 @@ class MoveCoreTest : public ::testing::Test {
   }
 
   void ExpectDocumentUntouched() const {
-    EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 0);
-    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
+    EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 0);
+    EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
   }
 
-  FakeHost host_;
+  InProcessHost host_;
+  ModelDocument* model_ = nullptr;
   DocumentHandle document_ = nullptr;
 };
 
@@ -102,7 +124,7 @@ TEST_F(MoveCoreTest, CountsAnExplicitObjectWithoutAskingForTheCurrentOne) {
   AddObject({Point(0, 0, 0)}, {0});
   AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 1, 2});
   EXPECT_EQ(CountSelectedVertices(document_, 1), 3);
-  EXPECT_EQ(CountCalls(host_, HostCall::GetCurrentObjectIndex), 0);
+  EXPECT_EQ(CountCalls(host_, kCallGetCurrentObjectIndex), 0);
 }
 
 TEST_F(MoveCoreTest, CountIsMinusOneWithoutAnObject) {
@@ -119,9 +141,9 @@ TEST_F(MoveCoreTest, CountIsMinusOneWithoutAnObject) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    AddObject({Point(1, 2, 3)}, {0}).available = c.available;
-    host_.document.currentIndex = c.currentIndex;
+    NewDocument();
+    AddObject({Point(1, 2, 3)}, {0}).withheld = !c.available;
+    model_->currentIndex = c.currentIndex;
     EXPECT_EQ(CountSelectedVertices(document_, c.objectIndex), -1);
   }
 }
@@ -146,20 +168,73 @@ MoveRequest Request(const Xyz& target, const bool move[3]) {
   return Request(target.x, target.y, target.z, move[0], move[1], move[2]);
 }
 
+const bool kAllAxes[3] = {true, true, true};
+
 TEST_F(MoveCoreTest, TwoSelectedOnXMoveEveryVertexByTheSameOffset) {
   // Centroid of x = 0 and x = 2 is 1; target 10 shifts every x by 9. The
   // unselected vertex moves too, and y and z come back bit for bit,
   // negative zero included.
-  ExpectWritten({Point(0.0f, -0.0f, 5.5f), Point(2.0f, 3.25f, -0.0f), Point(5.5f, 1e-30f, 7.0f)}, {0, 1},
-                Request(10.0f, 99.0f, -99.0f, true, false, false),
+  AddObject({Point(0.0f, -0.0f, 5.5f), Point(2.0f, 3.25f, -0.0f), Point(5.5f, 1e-30f, 7.0f)}, {0, 1});
+  ExpectWritten(Request(10.0f, 99.0f, -99.0f, true, false, false),
                 {Point(9.0f, -0.0f, 5.5f), Point(11.0f, 3.25f, -0.0f), Point(14.5f, 1e-30f, 7.0f)});
 }
 
 TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
   // Offset (3.5, 0.25, -8.75), all exact in float.
-  ExpectWritten({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1},
-                Request(0.5f, 0.5f, -0.75f, true, true, true),
+  AddObject({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1});
+  ExpectWritten(Request(0.5f, 0.5f, -0.75f, true, true, true),
                 {Point(5.0f, -1.75f, -4.75f), Point(0.5f, 0.5f, -0.75f)});
+}
+
+// The mixed fixture (tests/tools/expected_move.py) at places `at` of an
+// object of `count` points, in its order, the other vertices being copies
+// of the fixture's unselected vertex 1, so that the centroid and every
+// expected coordinate stay the fixture's. Answers the indexes of the
+// selected vertices.
+const int kMixedCount = sizeof kMixedPoints / sizeof kMixedPoints[0];
+
+std::vector<int> SpreadMixedFixture(int count, const int* at, std::vector<VertexPoint>* points,
+                                    std::vector<VertexPoint>* expected) {
+  points->assign(static_cast<size_t>(count), ToPoint(kMixedPoints[1]));
+  expected->assign(static_cast<size_t>(count), ToPoint(kMixedExpected[1]));
+  std::vector<int> selected;
+  for (int k = 0; k < kMixedCount; ++k) {
+    (*points)[static_cast<size_t>(at[k])] = ToPoint(kMixedPoints[k]);
+    (*expected)[static_cast<size_t>(at[k])] = ToPoint(kMixedExpected[k]);
+    if (kMixedSelected[k]) selected.push_back(at[k]);
+  }
+  return selected;
+}
+
+// A host may answer "selected" with any nonzero value. The mixed fixture
+// with its three selected vertices answered so, in a small object and over
+// the blocks of a large one: a plug-in that added the answers, compared them
+// with 1, took their sign or kept only their low byte would count, weigh or
+// move otherwise.
+TEST_F(MoveCoreTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
+  const struct Case {
+    const char* what;
+    int answers[3];  // for the fixture's selected vertices, in order
+    int count;
+    int at[kMixedCount];
+  } cases[] = {
+      {"two for each", {2, 2, 2}, kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"minus one, the largest int, a low byte of zero", {-1, INT_MAX, 0x100}, kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"the smallest int, one, minus one, across blocks", {INT_MIN, 1, -1}, 1300, {0, 511, 512, 513, 1023, 1299}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    NewDocument();
+    std::vector<VertexPoint> points, expected;
+    const std::vector<int> selected = SpreadMixedFixture(c.count, c.at, &points, &expected);
+    AddObject(points, selected);
+    ASSERT_EQ(selected.size(), 3u);
+    for (size_t k = 0; k < 3; ++k) ASSERT_TRUE(SetModelSelectionAnswer(*model_, 0, selected[k], c.answers[k]));
+
+    EXPECT_EQ(CountSelectedVertices(document_, -1), 3);
+    EXPECT_EQ(CountSelectedVertices(document_, 0), 3);
+    ExpectWritten(Request(kMixedTarget, kAllAxes), expected);
+  }
 }
 
 // The target is added before the centroid is subtracted. With the selected
@@ -168,21 +243,23 @@ TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
 // that rounds to 1.0. Subtracting first, 2 - s + q rounds above the tie in
 // double and then up to 1 + 2^-23 in float.
 TEST_F(MoveCoreTest, TargetIsAddedBeforeTheCentroidIsSubtracted) {
-  ExpectWritten({Point(0x1.fffffep-1f, 0.0f, 0.0f), Point(0x1.8p-53f, 0.0f, 0.0f)}, {0},
-                Request(2.0f, 0.0f, 0.0f, true, false, false), {Point(2.0f, 0.0f, 0.0f), Point(1.0f, 0.0f, 0.0f)});
+  AddObject({Point(0x1.fffffep-1f, 0.0f, 0.0f), Point(0x1.8p-53f, 0.0f, 0.0f)}, {0});
+  ExpectWritten(Request(2.0f, 0.0f, 0.0f, true, false, false), {Point(2.0f, 0.0f, 0.0f), Point(1.0f, 0.0f, 0.0f)});
 }
 
 TEST_F(MoveCoreTest, NoAxisFlagStillWritesEveryVertexUnchanged) {
   const std::vector<VertexPoint> points = {Point(1.0f, -0.0f, 3.0f), Point(-4.0f, 5.0f, 1e-40f),
                                            Point(NAN, 2.0f, -7.5f)};
-  ExpectWritten(points, {0}, Request(100.0f, 200.0f, 300.0f, false, false, false), points);
+  AddObject(points, {0});
+  ExpectWritten(Request(100.0f, 200.0f, 300.0f, false, false, false), points);
 }
 
 TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
+  AddObject({Point(1.0f, 1.0f, 1.0f)}, {0});
   MoveRequest r = Request(4.0f, 5.0f, 6.0f, false, false, false);
   r.moveX = 0x80;
   r.moveZ = 0xFF;
-  ExpectWritten({Point(1.0f, 1.0f, 1.0f)}, {0}, r, {Point(4.0f, 1.0f, 6.0f)});
+  ExpectWritten(r, {Point(4.0f, 1.0f, 6.0f)});
 }
 
 // ---------------------------------------------------------------------------
@@ -193,42 +270,27 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
 // place modulo four, either side of a block's edge and in the rest, so that
 // a point taken in the wrong group, lane or block shows.
 
-const bool kAllAxes[3] = {true, true, true};
-
-// The mixed fixture's vertices, in their order, at these places of a larger
-// object whose other vertices are copies of the fixture's unselected vertex
-// 1: the centroid and every expected coordinate stay the fixture's.
-struct Placement {
-  const char* what;
-  int count;
-  int at[sizeof kMixedPoints / sizeof kMixedPoints[0]];
-};
-
-const int kMixedCount = sizeof kMixedPoints / sizeof kMixedPoints[0];
-
-const Placement kPlacements[] = {
-    {"the fixture alone", 6, {0, 1, 2, 3, 4, 5}},
-    {"among twelve, the last vertex among them", 12, {0, 1, 2, 3, 4, 11}},
-    {"at the start of a longer object", 40, {0, 1, 2, 5, 6, 7}},
-    {"one in five: every place modulo four", 40, {9, 14, 19, 24, 29, 34}},
-    {"in the rest after the last group of four", 43, {36, 37, 38, 39, 41, 42}},
-    {"across blocks, the last vertex selected", 1300, {0, 511, 512, 513, 1023, 1299}},
-    {"either side of a block's edge and in the rest", 1303, {1020, 1023, 1024, 1025, 1300, 1302}},
-    {"a block with nothing selected in between", 1300, {3, 4, 5, 1100, 1101, 1102}},
-};
-
 TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceWhereverTheyLie) {
-  for (const Placement& c : kPlacements) {
+  const struct Case {
+    const char* what;
+    int count;
+    int at[kMixedCount];
+  } cases[] = {
+      {"the fixture alone", kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"among twelve, the last vertex among them", 12, {0, 1, 2, 3, 4, 11}},
+      {"at the start of a longer object", 40, {0, 1, 2, 5, 6, 7}},
+      {"one in five: every place modulo four", 40, {9, 14, 19, 24, 29, 34}},
+      {"in the rest after the last group of four", 43, {36, 37, 38, 39, 41, 42}},
+      {"across blocks, the last vertex selected", 1300, {0, 511, 512, 513, 1023, 1299}},
+      {"either side of a block's edge and in the rest", 1303, {1020, 1023, 1024, 1025, 1300, 1302}},
+      {"a block with nothing selected in between", 1300, {3, 4, 5, 1100, 1101, 1102}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<VertexPoint> points(static_cast<size_t>(c.count), ToPoint(kMixedPoints[1]));
-    std::vector<VertexPoint> expected(static_cast<size_t>(c.count), ToPoint(kMixedExpected[1]));
-    std::vector<int> selected;
-    for (int k = 0; k < kMixedCount; ++k) {
-      points[static_cast<size_t>(c.at[k])] = ToPoint(kMixedPoints[k]);
-      expected[static_cast<size_t>(c.at[k])] = ToPoint(kMixedExpected[k]);
-      if (kMixedSelected[k]) selected.push_back(c.at[k]);
-    }
-    ExpectWritten(points, selected, Request(kMixedTarget, kAllAxes), expected);
+    NewDocument();
+    std::vector<VertexPoint> points, expected;
+    AddObject(points, SpreadMixedFixture(c.count, c.at, &points, &expected));
+    ExpectWritten(Request(kMixedTarget, kAllAxes), expected);
   }
 }
 
@@ -271,7 +333,9 @@ TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
       expected[static_cast<size_t>(at[k])] = moved(kMixedPoints[k], kMixedExpected[k]);
       if (kMixedSelected[k]) selected.push_back(at[k]);
     }
-    ExpectWritten(points, selected, Request(kMixedTarget, c.move), expected);
+    NewDocument();
+    AddObject(points, selected);
+    ExpectWritten(Request(kMixedTarget, c.move), expected);
   }
 }
 
@@ -292,7 +356,9 @@ TEST_F(MoveCoreTest, EachCoordinateAddsItsOwnTargetBeforeItsCentroid) {
     std::vector<VertexPoint> expected(count, on(1.0f));
     expected[chosen] = on(2.0f);
     const VertexPoint target = on(2.0f);
-    ExpectWritten(points, {chosen}, Request(target.x, target.y, target.z, true, true, true), expected);
+    NewDocument();
+    AddObject(points, {chosen});
+    ExpectWritten(Request(target.x, target.y, target.z, true, true, true), expected);
   }
 }
 
@@ -312,7 +378,7 @@ TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
   AddObject(points, {chosen[0], chosen[1], chosen[2], chosen[3]});
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
-  const std::vector<VertexPoint>& moved = host_.document.objects[0].points;
+  const VertexPoint* moved = PointsOf(0);
   EXPECT_TRUE(SameBits(moved[0], Point(-1.5f, -3.0f, -6.0f)));
   EXPECT_TRUE(SameBits(moved[597], Point(1.5f, 0.0f, 6.0f)));
   EXPECT_TRUE(SameBits(moved[300], Point(7.5f, 21.0f, 22.0f)));
@@ -331,16 +397,15 @@ TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
   for (const RangeCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
     const std::vector<VertexPoint> points = ToPoints(c.points);
+    NewDocument();
+    AddObject(points, c.selected);
     if (!c.refused) {
-      ExpectWritten(points, c.selected, Request(c.target, c.move), ToPoints(c.moved), NaNs::AnyPayload);
+      ExpectWritten(Request(c.target, c.move), ToPoints(c.moved), NaNs::AnyPayload);
       continue;
     }
-    host_.document.objects.clear();
-    host_.log.clear();
-    AddObject(points, c.selected);
     EXPECT_EQ(MoveObjectToTarget(document_, Request(c.target, c.move)), 0);
-    EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), 0);
-    const std::vector<VertexPoint>& kept = host_.document.objects[0].points;
+    EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
+    const VertexPoint* kept = PointsOf(0);
     for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(SameBits(kept[i], points[i])) << "vertex " << i;
   }
 }
@@ -360,8 +425,7 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
     for (int at : places) {
       for (int targetAxis : {axis, (axis + 1) % 3}) {
         SCOPED_TRACE(testing::Message() << "axis " << axis << ", vertex " << at << ", target axis " << targetAxis);
-        host_.document.objects.clear();
-        host_.log.clear();
+        NewDocument();
         std::vector<VertexPoint> points(count, Point(1.0f, 2.0f, 3.0f));
         float* coordinates[3] = {&points[static_cast<size_t>(at)].x, &points[static_cast<size_t>(at)].y,
                                  &points[static_cast<size_t>(at)].z};
@@ -372,9 +436,9 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
         const bool refused = targetAxis == axis;
         EXPECT_EQ(MoveObjectToTarget(document_, Request(target[0], target[1], target[2], true, true, true)),
                   refused ? 0 : 1);
-        EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
-        EXPECT_EQ(CountCalls(host_, HostCall::IsSelectVertex), 2 * count);
-        EXPECT_EQ(CountCalls(host_, HostCall::SetVertex), refused ? 0 : count);
+        EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 1);
+        EXPECT_EQ(CountCalls(host_, kCallIsSelectVertex), 2 * count);
+        EXPECT_EQ(CountCalls(host_, kCallSetVertex), refused ? 0 : count);
       }
     }
   }
@@ -386,31 +450,31 @@ TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWhole
 TEST_F(MoveCoreTest, MakesTheHostCallsInTheirOrder) {
   AddObject({}, {});
   AddObject({Point(0, 0, 0), Point(1, 1, 1), Point(2, 2, 2)}, {0, 2});
-  host_.document.currentIndex = 1;
+  model_->currentIndex = 1;
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
   const struct {
-    HostCall call;
+    HostCallKind call;
     int objectIndex;
     int vertexIndex;
   } expected[] = {
-      {HostCall::GetCurrentObjectIndex, -1, -1},
-      {HostCall::GetObject, 1, -1},
+      {kCallGetCurrentObjectIndex, -1, -1},
+      {kCallGetObject, 1, -1},
       // Counting the selection looks the object up again by index.
-      {HostCall::GetObject, 1, -1},
-      {HostCall::GetVertexCount, 1, -1},
-      {HostCall::IsSelectVertex, 1, 0},
-      {HostCall::IsSelectVertex, 1, 1},
-      {HostCall::IsSelectVertex, 1, 2},
-      {HostCall::GetVertexCount, 1, -1},
-      {HostCall::GetVertexArray, 1, -1},
+      {kCallGetObject, 1, -1},
+      {kCallGetVertexCount, 1, -1},
+      {kCallIsSelectVertex, 1, 0},
+      {kCallIsSelectVertex, 1, 1},
+      {kCallIsSelectVertex, 1, 2},
+      {kCallGetVertexCount, 1, -1},
+      {kCallGetVertexArray, 1, -1},
       // The selection is asked again, not remembered.
-      {HostCall::IsSelectVertex, 1, 0},
-      {HostCall::IsSelectVertex, 1, 1},
-      {HostCall::IsSelectVertex, 1, 2},
-      {HostCall::SetVertex, 1, 0},
-      {HostCall::SetVertex, 1, 1},
-      {HostCall::SetVertex, 1, 2},
+      {kCallIsSelectVertex, 1, 0},
+      {kCallIsSelectVertex, 1, 1},
+      {kCallIsSelectVertex, 1, 2},
+      {kCallSetVertex, 1, 0},
+      {kCallSetVertex, 1, 1},
+      {kCallSetVertex, 1, 2},
   };
   ASSERT_EQ(host_.log.size(), sizeof expected / sizeof expected[0]);
   for (size_t i = 0; i < host_.log.size(); ++i) {
@@ -435,7 +499,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
   AddObject(points, selected);
   ASSERT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 1);
 
-  std::vector<HostCall> calls;
+  std::vector<HostCallKind> calls;
   std::vector<int> vertices;
   for (const HostCallRecord& r : host_.log) {
     if (r.vertexIndex < 0) continue;
@@ -443,7 +507,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
     vertices.push_back(r.vertexIndex);
   }
   ASSERT_EQ(calls.size(), 3u * count);
-  const HostCall passes[] = {HostCall::IsSelectVertex, HostCall::IsSelectVertex, HostCall::SetVertex};
+  const HostCallKind passes[] = {kCallIsSelectVertex, kCallIsSelectVertex, kCallSetVertex};
   for (int pass = 0; pass < 3; ++pass) {
     for (int i = 0; i < count; ++i) {
       const size_t at = static_cast<size_t>(pass * count + i);
@@ -451,7 +515,7 @@ TEST_F(MoveCoreTest, LargeObjectAsksAndWritesEveryVertexInOrder) {
       ASSERT_EQ(vertices[at], i) << "pass " << pass;
     }
   }
-  EXPECT_EQ(CountCalls(host_, HostCall::GetVertexArray), 1);
+  EXPECT_EQ(CountCalls(host_, kCallGetVertexArray), 1);
 }
 
 TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
@@ -467,22 +531,21 @@ TEST_F(MoveCoreTest, DoesNothingWithoutASelectedVertex) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
-    AddObject({Point(1, 2, 3), Point(4, 5, 6)}, c.selected).available = c.available;
-    host_.document.currentIndex = c.currentIndex;
+    NewDocument();
+    AddObject({Point(1, 2, 3), Point(4, 5, 6)}, c.selected).withheld = !c.available;
+    model_->currentIndex = c.currentIndex;
     EXPECT_EQ(MoveObjectToTarget(document_, Request(7, 8, 9, true, true, true)), 0);
     ExpectDocumentUntouched();
-    EXPECT_TRUE(SameBits(host_.document.objects[0].points[0], Point(1, 2, 3)));
+    EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(1, 2, 3)));
   }
 }
 
 TEST_F(MoveCoreTest, NoCurrentObjectAsksNothingMore) {
   AddObject({Point(1, 2, 3)}, {0});
-  host_.document.currentIndex = -1;
+  model_->currentIndex = -1;
   EXPECT_EQ(CountSelectedVertices(document_, -1), -1);
   EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
-  for (const HostCallRecord& r : host_.log) EXPECT_EQ(r.call, HostCall::GetCurrentObjectIndex);
+  for (const HostCallRecord& r : host_.log) EXPECT_EQ(r.call, kCallGetCurrentObjectIndex);
 }
 
 // A count whose scratch array cannot be had: the host is never handed a
@@ -491,26 +554,25 @@ TEST_F(MoveCoreTest, NoCurrentObjectAsksNothingMore) {
 TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
   struct Case {
     const char* what;
-    long long count;
+    int count;
   } cases[] = {
 #if SIZE_MAX <= UINT32_MAX
       // 12 * count wraps around the 32-bit size type.
-      {"array size overflows size_t", 0x15555556LL},
+      {"array size overflows size_t", 0x15555556},
       // Fits size_t, but not a 2 GiB address space.
-      {"larger than the address space", 200000000LL},
+      {"larger than the address space", 200000000},
 #else
       // Every positive int count fits a 64-bit size_t, so what remains is an
       // array that the allocator refuses: the test runs with a 64 MiB
       // allocation limit (natively the sanitizer's with
       // allocator_may_return_null, under Wine tests/support/refusing_allocator.cpp).
-      {"larger than the allocator allows", 8000000LL},
+      {"larger than the allocator allows", 8000000},
 #endif
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    host_.document.objects.clear();
-    host_.log.clear();
-    AddObject({Point(1, 2, 3)}, {0}).reportedCount = c.count;
+    NewDocument();
+    SetModelReportedCount(AddObject({Point(1, 2, 3)}, {0}), c.count);
     EXPECT_EQ(MoveObjectToTarget(document_, Request(0, 0, 0, true, true, true)), 0);
     ExpectDocumentUntouched();
   }
