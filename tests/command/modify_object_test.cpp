@@ -51,12 +51,6 @@ void ExpectSamePoints(const std::vector<VertexPoint>& got, const std::vector<Ver
   }
 }
 
-std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
-  std::vector<VertexPoint> points;
-  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
-  return points;
-}
-
 class ModifyObjectTest : public CommandTest {
  protected:
   void MakeDocumentOf(const std::vector<ObjectSetup>& objects, int current) {

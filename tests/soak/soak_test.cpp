@@ -103,12 +103,6 @@ struct SoakRun {
   double answeringMs[2] = {0, 0};
 };
 
-std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
-  std::vector<VertexPoint> points;
-  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
-  return points;
-}
-
 bool SamePoints(const std::vector<VertexPoint>& a, const std::vector<VertexPoint>& b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
