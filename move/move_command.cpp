@@ -24,13 +24,19 @@ void WarnNoVertexSelected() {
   char text[kWarningBufferSize];
   text[0] = '\0';
   LoadStringA(reinterpret_cast<HINSTANCE>(g_module), IDS_SELECT_VERTICES, text, kWarningBufferSize);
-  MessageBoxA(reinterpret_cast<HWND>(g_host.MQ_GetWindowHandle()), text, "", kWarningStyle);
+  // A host window that is gone would keep the box from showing at all.
+  MessageBoxA(UsableOwner(g_host.MQ_GetWindowHandle()), text, "", kWarningStyle);
 }
 
 }  // namespace
 
 TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQModifyObject(int index, DocumentHandle document) {
   if (index != kMoveCommandIndex) return 0;
+
+  // Run again from inside the open dialog's loop: that dialog has the user's
+  // attention and its own request to fill; this call leaves the document
+  // alone, without as much as reading it, and shows nothing new.
+  if (BringOpenDialogForward()) return 0;
 
   // No current object counts as no selection: the user gets the same advice.
   if (CountSelectedVertices(document, -1) < 1) {

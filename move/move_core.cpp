@@ -69,11 +69,11 @@ static void IncludeFinite(FiniteRange& r, int axis, float q) {
   if (q > r.high[axis]) r.high[axis] = q;
 }
 
-// Widens r to the finite coordinates of n points. Four points at a time
-// with SSE2: one coordinate at a time cost about 17 % more of the move's time
-// at 10^6 vertices under Wine. Twelve floats are three vectors whose
-// lanes hold the axes x y z x, y z x y and z x y z; a lane that is not
-// finite takes the value that moves neither end.
+// Widens r to the finite coordinates of n points, four points at a time
+// with SSE2 because one coordinate at a time was measurably slower (the
+// figures are in docs/benchmarks.md, "What the move core keeps"). Twelve
+// floats are three vectors whose lanes hold the axes x y z x, y z x y and
+// z x y z; a lane that is not finite takes the value that moves neither end.
 static void IncludeFiniteCoordinates(FiniteRange& r, const VertexPoint* points, int n) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 largest = _mm_set1_ps(FLT_MAX);
@@ -109,39 +109,38 @@ static void IncludeFiniteCoordinates(FiniteRange& r, const VertexPoint* points, 
   }
 }
 
-// v where keep is all ones, +0 where it is 0. Adding +0 leaves every sum as
-// it is (a sum that starts at +0 is never -0), infinities and NaNs
+// v where selectedMask is all ones, +0 where it is 0. Adding +0 leaves every
+// sum as it is (a sum that starts at +0 is never -0), infinities and NaNs
 // included, so an unselected point adds nothing whatever it holds.
-static inline float Kept(float v, uint32_t keep) {
+static inline float MaskedBySelection(float v, uint32_t selectedMask) {
   uint32_t bits;
   memcpy(&bits, &v, sizeof bits);
-  bits &= keep;
+  bits &= selectedMask;
   memcpy(&v, &bits, sizeof v);
   return v;
 }
 
-// The range is taken block by block, right after the block's selection was
-// asked, while its points are still in the cache: a pass of its own over an
-// array larger than the cache cost about 6 % of the move's time at 10^6
-// vertices under Wine.
-static const int kRangeBlock = 1024;
+// Points whose selection is asked, and whose finite range is then taken
+// while they are still in the cache: a pass of its own over an array larger
+// than the cache was measurably slower (docs/benchmarks.md).
+static const int kCachedBlockPoints = 1024;
 
 // The weighted sum of the selected points, in vertex index order, each
 // product and each sum rounded to float; and the range of every point's
 // finite coordinates. Every point's product is formed and an unselected one
-// kept out by a mask, without a branch on the answer: a scattered selection
-// mispredicts that branch, which cost about 15 % of the move's time with a
-// random half selected at 10^6 vertices under Wine.
-static void SelectedCentroid(DocumentHandle document, int index, const VertexPoint* points, int count,
+// kept out by a mask, without a branch on the answer, because a scattered
+// selection mispredicts that branch (docs/benchmarks.md has its cost).
+static void GatherCentroidAndFiniteRange(DocumentHandle document, int index, const VertexPoint* points, int count,
                              float weight, float centroid[3], FiniteRange& range) {
   float x = 0.0f, y = 0.0f, z = 0.0f;
-  for (int start = 0; start < count; start += kRangeBlock) {
-    const int end = count - start < kRangeBlock ? count : start + kRangeBlock;
+  for (int start = 0; start < count; start += kCachedBlockPoints) {
+    const int end = count - start < kCachedBlockPoints ? count : start + kCachedBlockPoints;
     for (int i = start; i < end; ++i) {
-      const uint32_t keep = 0u - static_cast<uint32_t>(g_host.MQDoc_IsSelectVertex(document, index, i) != 0);
-      x = x + Kept(weight * points[i].x, keep);
-      y = y + Kept(weight * points[i].y, keep);
-      z = z + Kept(weight * points[i].z, keep);
+      const uint32_t selectedMask =
+          0u - static_cast<uint32_t>(g_host.MQDoc_IsSelectVertex(document, index, i) != 0);
+      x = x + MaskedBySelection(weight * points[i].x, selectedMask);
+      y = y + MaskedBySelection(weight * points[i].y, selectedMask);
+      z = z + MaskedBySelection(weight * points[i].z, selectedMask);
     }
     IncludeFiniteCoordinates(range, &points[start], end - start);
   }
@@ -200,9 +199,8 @@ static inline void ShiftPoint(VertexPoint& q, const Shift& s) {
 // it is handed over: a point stored just before the host reads it back
 // stalls that read when the host takes two coordinates in one load, as a
 // 64-bit host does (such a load cannot be forwarded from two separate
-// stores), and the shift stays beside a call that hides its cost. Shifting
-// each point right before its own call cost about 12 % of the move's time
-// at 10^6 vertices under 64-bit Wine.
+// stores), and the shift stays beside a call that hides its cost
+// (docs/benchmarks.md has what shifting right before its own call cost).
 static void WriteShifted(ObjectHandle object, VertexPoint* points, int count, const Shift& s) {
   if (count < 1) return;
   ShiftPoint(points[0], s);
@@ -228,7 +226,7 @@ int MoveObjectToTarget(DocumentHandle document, const MoveRequest& request) {
 
   float centroid[3];
   FiniteRange range = {{INFINITY, INFINITY, INFINITY}, {-INFINITY, -INFINITY, -INFINITY}};
-  SelectedCentroid(document, index, points, count, NearestFloatReciprocal(selected), centroid, range);
+  GatherCentroidAndFiniteRange(document, index, points, count, NearestFloatReciprocal(selected), centroid, range);
   const Shift shift = MakeShift(request, centroid);
   const bool keepsFinite = KeepsFiniteCoordinatesFinite(range, shift);
   if (keepsFinite) WriteShifted(object, points, count, shift);

@@ -10,6 +10,8 @@ const char kMainWindowClass[] = "TarvolinCommandHost";
 const UINT kRunCommandMessage = WM_APP + 1;
 // Posted to the main window behind other posted input: all of it is handled.
 const UINT kSyncMessage = WM_APP + 2;
+// Posted to the main window while a command runs: the nested call.
+const UINT kRunNestedCallMessage = WM_APP + 3;
 
 // The hook and the window procedure have no parameter of their own.
 CommandHost* g_host = nullptr;
@@ -35,6 +37,9 @@ LRESULT CALLBACK WatchCommandWindows(int code, WPARAM wParam, LPARAM lParam) {
     GetClassNameA(window, className, sizeof className);
     host->createdWindows->push_back(className);
   }
+  if (code == HCBT_ACTIVATE && host != nullptr && host->activatedWindows != nullptr) {
+    host->activatedWindows->push_back(window);
+  }
   if (code == HCBT_ACTIVATE && host != nullptr && host->times.called != 0 && host->times.returned == 0 &&
       host->shown == nullptr && IsDialogClass(window) && GetWindow(window, GW_OWNER) == host->mainWindow) {
     host->shown = window;
@@ -59,6 +64,10 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case kSyncMessage:
       SetEvent(host->syncedEvent);
+      return 0;
+    case kRunNestedCallMessage:
+      if (host->nestedCall != nullptr) host->nestedCall(host->nestedContext);
+      SetEvent(host->nestedEndedEvent);
       return 0;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -121,9 +130,10 @@ bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, cons
   host->shownEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   host->endedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   host->syncedEvent = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+  host->nestedEndedEvent = CreateEventA(nullptr, TRUE, FALSE, nullptr);
   ThreadStart start = {host, rect};
   if (host->ready != nullptr && host->shownEvent != nullptr && host->endedEvent != nullptr &&
-      host->syncedEvent != nullptr) {
+      host->syncedEvent != nullptr && host->nestedEndedEvent != nullptr) {
     g_host = host;
     host->thread = CreateThread(nullptr, 0, HostThread, &start, 0, &host->threadId);
   }
@@ -145,6 +155,7 @@ void StopCommandHost(CommandHost* host) {
   CloseIfOpen(&host->shownEvent);
   CloseIfOpen(&host->endedEvent);
   CloseIfOpen(&host->syncedEvent);
+  CloseIfOpen(&host->nestedEndedEvent);
   host->mainWindow = nullptr;
   host->started = false;
   if (g_host == host) g_host = nullptr;
@@ -166,6 +177,18 @@ bool BeginHostCall(CommandHost* host, HostThreadCall call, void* context) {
   ResetEvent(host->shownEvent);
   ResetEvent(host->endedEvent);
   return PostMessageA(host->mainWindow, kRunCommandMessage, 0, 0) != 0;
+}
+
+bool BeginNestedCall(CommandHost* host, HostThreadCall call, void* context) {
+  if (!host->started) return false;
+  host->nestedCall = call;
+  host->nestedContext = context;
+  ResetEvent(host->nestedEndedEvent);
+  return PostMessageA(host->mainWindow, kRunNestedCallMessage, 0, 0) != 0;
+}
+
+bool WaitForNestedCall(CommandHost* host, DWORD timeoutMs) {
+  return WaitForSingleObject(host->nestedEndedEvent, timeoutMs) == WAIT_OBJECT_0;
 }
 
 HWND WaitForShownWindow(CommandHost* host, DWORD timeoutMs) {

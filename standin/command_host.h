@@ -44,6 +44,7 @@ struct CommandHost {
   HANDLE shownEvent;
   HANDLE endedEvent;
   HANDLE syncedEvent;
+  HANDLE nestedEndedEvent;
   bool started;
 
   // The command under way; read the results once WaitForCommandEnd has
@@ -57,6 +58,12 @@ struct CommandHost {
   // When set, the class of every window created on the host thread is
   // appended to it.
   std::vector<std::string>* createdWindows;
+  // When set, every window activated on the host thread is appended to it.
+  std::vector<HWND>* activatedWindows;
+
+  // The call run inside the command under way (BeginNestedCall).
+  HostThreadCall nestedCall;
+  void* nestedContext;
 };
 
 // Starts the host thread with its main window at `rect` (screen coordinates)
@@ -72,6 +79,13 @@ bool BeginCommand(CommandHost* host, DocumentHandle document);
 // Asks the host thread to run call(context) as it runs a command; returns at
 // once.
 bool BeginHostCall(CommandHost* host, HostThreadCall call, void* context);
+// Asks the host thread to run call(context) inside the command under way,
+// from the message loop of the window that command shows, as a host whose
+// other windows keep taking input runs a command from one of them; returns
+// at once. One at a time.
+bool BeginNestedCall(CommandHost* host, HostThreadCall call, void* context);
+// True once that call has returned.
+bool WaitForNestedCall(CommandHost* host, DWORD timeoutMs);
 // The dialog or box that the command shows over the main window, once it is
 // visible; null when the command returned first or the time ran out.
 HWND WaitForShownWindow(CommandHost* host, DWORD timeoutMs);

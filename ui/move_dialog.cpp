@@ -93,6 +93,7 @@ void CentreOnHostWindow(HWND dialog) {
 INT_PTR OnInitDialog(HWND dialog, LPARAM request) {
   CentreOnHostWindow(dialog);
   g_moveDialog.request = reinterpret_cast<MoveRequest*>(request);
+  g_moveDialog.openDialog = dialog;
   // The ranges come first: writing the texts below moves each spinner
   // through EN_UPDATE, and a position is kept only inside the range.
   for (const AxisRow& row : kAxisRows) {
@@ -186,6 +187,9 @@ INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam,
       return OnCommand(dialog, LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
     case WM_VSCROLL:
       return OnSpinnerMoved(dialog, reinterpret_cast<HWND>(lParam));
+    case WM_DESTROY:
+      if (g_moveDialog.openDialog == dialog) g_moveDialog.openDialog = nullptr;
+      return FALSE;
   }
   return FALSE;
 }
@@ -198,6 +202,17 @@ INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveReque
   controls.dwICC = ICC_UPDOWN_CLASS;
   InitCommonControlsEx(&controls);
   return DialogBoxParamA(reinterpret_cast<HINSTANCE>(module), MAKEINTRESOURCEA(IDD_MOVE_REQUEST),
-                         reinterpret_cast<HWND>(owner), MoveRequestDialogProc,
-                         reinterpret_cast<LPARAM>(request));
+                         UsableOwner(owner), MoveRequestDialogProc, reinterpret_cast<LPARAM>(request));
+}
+
+HWND UsableOwner(WindowHandle host) {
+  HWND window = reinterpret_cast<HWND>(host);
+  return IsWindow(window) ? window : nullptr;
+}
+
+bool BringOpenDialogForward() {
+  HWND open = g_moveDialog.openDialog;
+  if (open == nullptr) return false;
+  SetForegroundWindow(open);
+  return true;
 }

@@ -19,6 +19,11 @@ struct MoveDialogState {
   // the EN_UPDATE that the rewrite causes, which must not move the spinner
   // back to the position of the (rounded) text.
   unsigned char suppressEditUpdate;
+  // The dialog while it is on the screen, from its initialisation until it
+  // is destroyed; null otherwise. A host whose other windows keep taking
+  // input can run the command again from inside the dialog's loop, and a
+  // second dialog would take over `request` from the first.
+  HWND openDialog;
 };
 extern MoveDialogState g_moveDialog;
 
@@ -33,4 +38,18 @@ INT_PTR CALLBACK MoveRequestDialogProc(HWND dialog, UINT message, WPARAM wParam,
 // created: *request is then untouched. The caller owns *request and must
 // keep it alive for the call; the dialog is destroyed before the call
 // returns.
+//
+// A handle that names no window (the host's window is gone) cannot own a
+// dialog, which would then never show: the dialog is shown without an
+// owner instead, centred on the work area.
 INT_PTR ShowMoveRequestDialog(ModuleHandle module, WindowHandle owner, MoveRequest* request);
+
+// The host's window as the owner of what the plug-in shows: null when the
+// handle names no window, so that the window is shown unowned rather than
+// not at all.
+HWND UsableOwner(WindowHandle host);
+
+// True when the dialog is open (the command has been run again from inside
+// its loop): the dialog has been brought to the front, and the caller must
+// do nothing more.
+bool BringOpenDialogForward();

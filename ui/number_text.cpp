@@ -38,7 +38,13 @@ double ConvertDigitsAndExponent(const char* text) {
   return value;
 }
 
-// Exact arithmetic for the decimal digits of a double m * 2^e. The largest
+// Exact arithmetic for the decimal digits of a double m * 2^e, written here
+// rather than taken from the C runtime for the DLLs' size: with MinGW's
+// exact __mingw_snprintf("%.16e") and decimal-string rounding the DLLs grow
+// from 49152 / 46080 bytes (win32 / win64) to 71168 / 65536, with
+// std::to_chars to 377344 / 328192, against a limit of 65536 (the runtime's
+// internal __dtoa adds only 5120 bytes, but it is no published interface and
+// allocates, so it can fail where this routine cannot). The largest
 // number needed, m * 5^1074 with m < 2^53, has 2547 bits and 767 digits.
 constexpr int kMaxBits = 2547;
 constexpr int kMaxDecimalDigits = 767;
@@ -95,7 +101,7 @@ const char* DecimalDigits(BigInteger& n, char (&store)[kMaxDigits], int& count) 
 }
 
 // Appends to the caller's buffer, silently dropping what does not fit.
-struct TextOut {
+struct TruncatingAppender {
   char* buffer;
   int length;
   void Put(char c) {
@@ -180,7 +186,7 @@ double ReadCoordinateText(const char* text) {
 }
 
 void WriteCoordinateText(double value, char (&buffer)[kCoordinateTextSize]) {
-  TextOut out{buffer, 0};
+  TruncatingAppender out{buffer, 0};
   uint64_t bits;
   memcpy(&bits, &value, sizeof bits);
   bool negative = (bits >> 63) != 0;

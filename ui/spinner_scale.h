@@ -8,9 +8,12 @@ constexpr int32_t kSpinnerMin = 0;
 constexpr int32_t kSpinnerMax = 0x7FFFF0;   // 8388592
 constexpr int32_t kSpinnerZero = 0x3FFFF8;  // 4194296, kSpinnerMax / 2
 
-// Spinner positions per unit of coordinate, and the coordinate of one step.
-constexpr double kSpinnerStepsPerUnit = 10.0;
-constexpr float kSpinnerUnitsPerStep = 0.1f;
+// Spinner positions per unit of coordinate: the one constant of the step.
+constexpr int32_t kSpinnerStepsPerUnit = 10;
+
+// The coordinate of one step, the float nearest 1 / kSpinnerStepsPerUnit
+// (both operands are exact floats, so the division rounds once).
+constexpr float kSpinnerUnitsPerStep = 1.0f / static_cast<float>(kSpinnerStepsPerUnit);
 
 // Integer part, toward zero, of v * kSpinnerStepsPerUnit + kSpinnerZero,
 // each operation rounded in double. Not clamped to the spinner range: a

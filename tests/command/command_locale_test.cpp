@@ -10,9 +10,12 @@
 #include "tests/support/give_up.h"
 #include "tests/win/support/pe_image.h"
 
+#include "expected_command_values.h"
+
 #include <locale.h>
 #include <string.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -79,10 +82,10 @@ class CommandLocaleTest : public CommandTest {
 };
 
 TEST_F(CommandLocaleTest, NumberTextKeepsTheDecimalPointUnderACommaLocale) {
-  // Vertex 0, at the origin, is the selection: it lands exactly on the
-  // target that the dialog read.
-  document_ =
-      MakeDocument(standin_, {ObjectSetup{{Point(0.0f, 0.0f, 0.0f), Point(2.0f, -3.0f, 0.5f)}, {1, 0}}}, 0);
+  // Vertex 0 is the selection: it lands exactly on the target that the
+  // dialog read.
+  const size_t count = std::size(kLocaleMovePoints);
+  document_ = MakeDocument(standin_, {ObjectSetup{Points(kLocaleMovePoints, count), {1, 0}}}, 0);
   ASSERT_NE(document_, nullptr);
 
   CommandOptions options;
@@ -115,20 +118,19 @@ TEST_F(CommandLocaleTest, NumberTextKeepsTheDecimalPointUnderACommaLocale) {
   EXPECT_EQ(threadLocale, kGerman);
   EXPECT_EQ(threadSeparator, ",");
   EXPECT_EQ(runtimeSeparator, ",");
-  // ...and still wrote "0.000" and "0.100", and read "1.5" as 1.5 and
-  // "1,5" as 1 (the comma ends the number), and "0.100" as the float
-  // nearest 0.1, 0x1.99999ap-4.
+  // ...and still wrote "0.000" and the stepped text with a point, read
+  // "1.5" as 1.5 and "1,5" as 1 (the comma ends the number), and read the
+  // stepped text back with its point: the object moves as the C locale says.
   EXPECT_EQ(initialTexts, std::vector<std::string>({"0.000", "0.000", "0.000"}));
-  EXPECT_EQ(steppedText, "0.100");
+  EXPECT_EQ(steppedText, kLocaleSteppedText);
   EXPECT_EQ(outcome.result, 1);
   const std::vector<VertexPoint> points = PointsOf(standin_, document_, 0);
-  ASSERT_EQ(points.size(), 2u);
-  EXPECT_TRUE(SameBits(points[0], Point(1.5f, 1.0f, 0x1.99999ap-4f)))
-      << points[0].x << " " << points[0].y << " " << points[0].z;
-  // Vertex 1 moves by the same offset: 2 + 1.5, -3 + 1, and 0.5 + 0.1f =
-  // 10066329.625 * 2^-24, which rounds to 10066330 * 2^-24 = 0x1.333334p-1.
-  EXPECT_TRUE(SameBits(points[1], Point(3.5f, -2.0f, 0x1.333334p-1f)))
-      << points[1].x << " " << points[1].y << " " << points[1].z;
+  const std::vector<VertexPoint> expected = Points(kLocaleMoveExpected, count);
+  ASSERT_EQ(points.size(), expected.size());
+  for (size_t i = 0; i < points.size(); ++i) {
+    EXPECT_TRUE(SameBits(points[i], expected[i]))
+        << "vertex " << i << ": " << Hex(points[i].x) << " " << Hex(points[i].y) << " " << Hex(points[i].z);
+  }
 }
 
 }  // namespace

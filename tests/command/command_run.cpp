@@ -27,6 +27,33 @@ struct HostRun {
   CommandOutcome* outcome;
 };
 
+// The command under way, for RunNestedCommand.
+CommandHost* g_runningHost = nullptr;
+const StandinClient* g_runningStandin = nullptr;
+
+struct NestedRun {
+  CommandHost* host;
+  DocumentHandle document;
+  NestedOutcome* outcome;
+};
+
+void RunNestedOnHostThread(void* parameter) {
+  NestedRun* run = static_cast<NestedRun*>(parameter);
+  // The window the user picks the command from: active on this thread, so
+  // that whatever the call activates is its own doing (the platform's focus
+  // changes through the display come in later and on any thread).
+  HWND other = CreateWindowExA(0, "STATIC", "another window", WS_POPUP | WS_VISIBLE, 0, 0, 60, 40, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  SetForegroundWindow(other);
+  run->outcome->fromActiveWindow = other != nullptr && GetActiveWindow() == other;
+  run->host->activatedWindows = &run->outcome->activated;
+  const WordCall call = CallWithWords(Plugin().modifyObject, {0, Word(run->document)});
+  run->host->activatedWindows = nullptr;
+  if (other != nullptr) DestroyWindow(other);
+  run->outcome->result = static_cast<int>(call.result);
+  run->outcome->argumentBytesLeft = call.argumentBytesLeft;
+}
+
 // Runs on the host thread, as the command does there.
 void RunOnHostThread(void* parameter) {
   HostRun* run = static_cast<HostRun*>(parameter);
@@ -81,11 +108,12 @@ HWND WaitForDialog(CommandHost* host, const StandinClient& standin) {
   return nullptr;
 }
 
-// True once the command has ended; false when it is stuck.
-bool WaitForEnd(CommandHost* host, const StandinClient& standin) {
+// True once `returned` (WaitForCommandEnd or WaitForNestedCall) says the
+// call has returned; false when it is stuck.
+bool WaitForReturn(bool (*returned)(CommandHost*, DWORD), CommandHost* host, const StandinClient& standin) {
   CommandWatch watch = WatchCommand(standin);
   while (StillAlive(&watch)) {
-    if (WaitForCommandEnd(host, 10)) {
+    if (returned(host, 10)) {
       NoteProgress();
       return true;
     }
@@ -138,6 +166,8 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     return outcome;
   }
   outcome.mainWindow = host.mainWindow;
+  g_runningHost = &host;
+  g_runningStandin = &standin;
   HostRun run = {&host, &standin, index, document, &options, &outcome};
   if (!BeginHostCall(&host, RunOnHostThread, &run)) {
     ADD_FAILURE() << "cannot start the command on the host thread";
@@ -153,7 +183,7 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     } else {
       ADD_FAILURE() << "the command showed no dialog";
     }
-    if (WaitForEnd(&host, standin)) {
+    if (WaitForReturn(WaitForCommandEnd, &host, standin)) {
       outcome.ended = true;
     } else {
       ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs
@@ -170,6 +200,39 @@ CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandl
     ADD_FAILURE() << "the command has not ended, nor called the host, for " << kNoSignOfLifeMs << " ms";
     ForceEnd(&host, outcome);
   }
+  g_runningHost = nullptr;
+  g_runningStandin = nullptr;
   StopCommandHost(&host);
+  return outcome;
+}
+
+NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document) {
+  NestedOutcome outcome;
+  CommandHost* host = g_runningHost;
+  if (host == nullptr) {
+    ADD_FAILURE() << "no command under way";
+    return outcome;
+  }
+  const StandinClient& standin = *g_runningStandin;
+  const HostCallCounts before = CountsOf(standin);
+  NestedRun run = {host, document, &outcome};
+  if (!BeginNestedCall(host, RunNestedOnHostThread, &run)) {
+    ADD_FAILURE() << "cannot post the nested call to the host's main window";
+    return outcome;
+  }
+  outcome.ended = WaitForReturn(WaitForNestedCall, host, standin);
+  if (!outcome.ended) {
+    ADD_FAILURE() << "the nested command has not returned, nor called the host, for " << kNoSignOfLifeMs << " ms";
+    for (HWND window : DialogsOfThread(host->threadId, false)) {
+      if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+    }
+    if (!WaitForReturn(WaitForNestedCall, host, standin)) {
+      GiveUp("command tests: the nested command cannot be ended, giving up");
+    }
+  }
+  const HostCallCounts after = CountsOf(standin);
+  for (int kind = 0; kind < kHostCallKindCount; ++kind) {
+    outcome.calls.count[kind] = after.count[kind] - before.count[kind];
+  }
   return outcome;
 }

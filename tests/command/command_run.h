@@ -58,5 +58,23 @@ struct CommandOutcome {
 CommandOutcome RunCommand(const StandinClient& standin, int index, DocumentHandle document,
                           const DialogDriver& drive, const CommandOptions& options = CommandOptions());
 
+struct NestedOutcome {
+  bool ended = false;  // returned by itself, with no window left waiting for an answer
+  bool fromActiveWindow = false;  // the host's other window was active when the call came
+  int result = -1;
+  uint32_t argumentBytesLeft = 0;
+  HostCallCounts calls;  // the host calls made during it
+  // The windows activated on the host thread during it, first to last.
+  std::vector<HWND> activated;
+};
+
+// Only from a dialog driver: runs MQModifyObject(0, document) again on the
+// host thread, from inside the command's dialog loop, as a host whose other
+// windows keep taking input would: from another top-level window of the
+// host thread, made active just before the call. Waits for it. A call that neither
+// returns nor calls the host for kNoSignOfLifeMs fails the test, and every
+// window of the host thread but `dialog` is then cancelled.
+NestedOutcome RunNestedCommand(HWND dialog, DocumentHandle document);
+
 // The screen rectangle of the host's main window.
 extern const RECT kMainWindowRect;

@@ -51,12 +51,6 @@ void ExpectSamePoints(const std::vector<VertexPoint>& got, const std::vector<Ver
   }
 }
 
-std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
-  std::vector<VertexPoint> points;
-  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
-  return points;
-}
-
 class ModifyObjectTest : public CommandTest {
  protected:
   void MakeDocumentOf(const std::vector<ObjectSetup>& objects, int current) {
@@ -188,35 +182,85 @@ TEST_F(ModifyObjectTest, OkWithTheDefaultsPutsTheSelectedVertexOnTheOrigin) {
   ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
 }
 
-// No host window: the dialog, owned by no window, is centred on the work
-// area of the monitor under the cursor instead of on an empty rectangle at
-// the screen origin, so it lies wholly on the screen, and OK still fills
-// the request. (A destroyed window's handle cannot own the dialog at all;
-// the dialog tests give the dialog one to centre on.)
-TEST_F(ModifyObjectTest, WithoutAHostWindowTheDialogStaysInsideTheWorkArea) {
-  MakeDocumentOf({OneSelectedVertex()}, 0);
+// A window handle that names no window any more, as a host answers once
+// its main window is gone.
+HWND DestroyedWindowHandle() {
+  HWND window = CreateWindowExA(0, "STATIC", "gone", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                GetModuleHandleA(nullptr), nullptr);
+  EXPECT_NE(window, nullptr);
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(window));
+  return window;
+}
+
+// No usable host window: the dialog is owned by no window (a handle whose
+// window is gone cannot own one, and the dialog would never show) and is
+// centred on the work area of the monitor under the cursor rather than on
+// an empty rectangle at the screen origin, so it lies wholly on the screen;
+// OK still fills the request.
+TEST_F(ModifyObjectTest, WithoutAUsableHostWindowTheDialogIsUnownedInsideTheWorkArea) {
+  const struct Case {
+    const char* what;
+    HWND hostWindow;
+  } cases[] = {
+      {"no host window", nullptr},
+      {"a destroyed window's handle", DestroyedWindowHandle()},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MakeDocumentOf({OneSelectedVertex()}, 0);
+    CommandOptions options;
+    const StandinClient& standin = standin_;
+    const HWND hostWindow = c.hostWindow;
+    options.prepareHostThread = [&standin, hostWindow]() {
+      standin.setWindowHandle(reinterpret_cast<WindowHandle>(hostWindow));
+    };
+    RECT dialogRect = {};
+    RECT workArea = {};
+    const CommandOutcome outcome = Run(
+        0,
+        [&](HWND dialog) {
+          GetWindowRect(dialog, &dialogRect);
+          workArea = WorkAreaUnderTheCursor();
+          TypeInto(dialog, kEditIds[0], "2");
+          ClickButton(dialog, kOkId);
+        },
+        options);
+    ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+    EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].owner, nullptr);
+    EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].result, IDOK);
+    ExpectCentredInside(dialogRect, workArea);
+    // Target (2, 0, 0): the offset (0.5, 2, -4), exact.
+    EXPECT_EQ(outcome.result, 1);
+    EXPECT_EQ(calls_[kCallSetVertex], 3u);
+    const std::vector<VertexPoint> expected = {Point(0.75f, 10.0f, -7.0f), Point(2.0f, 0.0f, 0.0f),
+                                               Point(10.5f, 22.0f, 26.0f)};
+    ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+
+    standin_.destroyDocument(document_);
+    document_ = nullptr;
+  }
+}
+
+// The warning too: a box owned by a window that is gone would not show,
+// and the user would get no answer at all.
+TEST_F(ModifyObjectTest, WithADestroyedHostWindowTheWarningIsUnowned) {
+  MakeDocumentOf({NothingSelected()}, 0);
   CommandOptions options;
   const StandinClient& standin = standin_;
-  options.prepareHostThread = [&standin]() { standin.setWindowHandle(nullptr); };
-  RECT dialogRect = {};
-  RECT workArea = {};
-  const CommandOutcome outcome = Run(
-      0,
-      [&](HWND dialog) {
-        GetWindowRect(dialog, &dialogRect);
-        workArea = WorkAreaUnderTheCursor();
-        TypeInto(dialog, kEditIds[0], "2");
-        ClickButton(dialog, kOkId);
-      },
-      options);
-  ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
-  EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].owner, nullptr);
-  ExpectCentredInside(dialogRect, workArea);
-  // Target (2, 0, 0): the offset (0.5, 2, -4), exact.
-  EXPECT_EQ(outcome.result, 1);
-  const std::vector<VertexPoint> expected = {Point(0.75f, 10.0f, -7.0f), Point(2.0f, 0.0f, 0.0f),
-                                             Point(10.5f, 22.0f, 26.0f)};
-  ExpectSamePoints(PointsOf(standin_, document_, 0), expected, "moved");
+  const HWND gone = DestroyedWindowHandle();
+  options.prepareHostThread = [&standin, gone]() { standin.setWindowHandle(reinterpret_cast<WindowHandle>(gone)); };
+  const CommandOutcome outcome = Run(0, nullptr, options);
+  EXPECT_EQ(outcome.result, 0);
+  const InterfaceCalls& ui = RecordedInterfaceCalls();
+  const std::vector<InterfaceFunction> order = {InterfaceFunction::LoadString, InterfaceFunction::MessageBox};
+  EXPECT_EQ(ui.order, order);
+  ASSERT_EQ(ui.messageBox.size(), 1u);
+  EXPECT_EQ(ui.messageBox[0].owner, nullptr);
+  EXPECT_EQ(ui.messageBox[0].text,
+            std::string(std::begin(kExpectedWarningText), std::end(kExpectedWarningText)));
+  EXPECT_EQ(ui.messageBox[0].style, kWarningStyle);
+  ExpectDocumentUntouched();
 }
 
 struct CancelCase {
@@ -325,6 +369,66 @@ TEST_F(ModifyObjectTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
     standin_.destroyDocument(document_);
     document_ = nullptr;
   }
+}
+
+// A host whose other windows keep taking input while the dialog is open
+// can run the command again from inside the dialog's loop. That call must
+// leave everything to the open dialog: 0 at once, without a host call, a
+// box or a second dialog (whose initialisation would take the first one's
+// request over), and the open dialog brought to the front; the outer OK
+// then moves exactly as the typed target says.
+TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDialog) {
+  const size_t count = std::size(kTypedMoveSelected);
+  MakeDocumentOf(TypedRequestDocument(), 1);
+  // Run again on this document (which would open a dialog), and on one
+  // without a selection (which would show the warning).
+  DocumentHandle unselected = MakeDocument(standin_, {NothingSelected()}, 0);
+  ASSERT_NE(unselected, nullptr);
+  const std::vector<VertexPoint> unselectedBefore = PointsOf(standin_, unselected, 0);
+  const DocumentHandle again[] = {document_, unselected};
+
+  const CommandOutcome outcome = Run(0, [&](HWND dialog) {
+    for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
+    DWORD hostThread = GetWindowThreadProcessId(dialog, nullptr);
+    for (DocumentHandle document : again) {
+      SCOPED_TRACE(document == unselected ? "a document without a selection" : "the same document");
+      const NestedOutcome nested = RunNestedCommand(dialog, document);
+      EXPECT_TRUE(nested.fromActiveWindow) << "the host's other window could not be made active";
+      EXPECT_TRUE(nested.ended);
+      EXPECT_EQ(nested.result, 0);
+      EXPECT_EQ(nested.argumentBytesLeft, ArgumentBytes(2));
+      EXPECT_EQ(nested.calls.Total(), 0u);
+      // Brought to the front from the other window by the call itself.
+      EXPECT_EQ(nested.activated, std::vector<HWND>{dialog});
+      EXPECT_EQ(DialogsOfThread(hostThread, false), std::vector<HWND>{dialog});
+      // The open dialog was not set up again: the typed texts still stand.
+      for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(TextOf(dialog, kEditIds[axis]), kTypedMoveTexts[axis]);
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+    }
+    ClickButton(dialog, kOkId);
+  });
+
+  // Expected: one dialog and no box in the whole run, and the outer OK's
+  // move as if the command had not been run again: the points computed by
+  // expected_command_values.py, every vertex written once.
+  EXPECT_EQ(outcome.result, 1);
+  const std::vector<InterfaceFunction> order = {InterfaceFunction::InitCommonControls,
+                                                InterfaceFunction::DialogBox};
+  EXPECT_EQ(RecordedInterfaceCalls().order, order);
+  EXPECT_EQ(calls_[kCallGetVertexArray], 1u);
+  EXPECT_EQ(calls_[kCallSetVertex], count);
+  ExpectSamePoints(PointsOf(standin_, document_, 1), Points(kTypedMoveExpected, count), "moved");
+  ExpectSamePoints(PointsOf(standin_, document_, 0), before_[0], "decoy");
+  ExpectSamePoints(PointsOf(standin_, unselected, 0), unselectedBefore, "the document without a selection");
+  standin_.destroyDocument(unselected);
+
+  // And the next command opens its dialog as usual.
+  const CommandOutcome next = Run(0, [](HWND dialog) { ClickButton(dialog, kCancelId); });
+  EXPECT_EQ(next.result, 0);
+  ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);
+  EXPECT_EQ(RecordedInterfaceCalls().dialogBox[0].result, IDCANCEL);
 }
 
 // A target typed beyond the float range narrows to an infinity: every

@@ -14,6 +14,8 @@
 #include "ui/move_dialog.h"
 #include "ui/spinner_scale.h"
 
+#include "expected_coordinate_text.h"
+
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
@@ -309,7 +311,7 @@ TEST_F(MoveDialogTest, ArrowClicksStepTheSpinnerAndRewriteTheEdit) {
   ClickSpinnerArrow(Item(IDC_X_SPINNER), true);
   ExpectClickSequence(1002, 1001, "click on the X spinner's up arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
-  EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), "0.100");
+  EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), kOneStepUpText);
   EXPECT_EQ(Offset(IDC_Y_SPINNER), 0);
   EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), "0.000");
 
@@ -323,12 +325,12 @@ TEST_F(MoveDialogTest, ArrowClicksStepTheSpinnerAndRewriteTheEdit) {
   // spinner again.
   SelectAll(Item(IDC_X_EDIT));
   TypeCharacters(Item(IDC_X_EDIT), "2");
-  EXPECT_EQ(Offset(IDC_X_SPINNER), 20);
+  EXPECT_EQ(Offset(IDC_X_SPINNER), kOffsetOfTypedTwo);
 }
 
-// At the top of the range the text "419429.594" reads back one position
-// lower (8388591.94 truncated): only the swallowed update keeps the spinner
-// where the step put it.
+// At the top of the range its text ("419429.594" for steps of 0.1) reads
+// back one position lower (8388591.94 truncated): only the swallowed update
+// keeps the spinner where the step put it.
 TEST_F(MoveDialogTest, StepIsNotUndoneByTheTextItWrites) {
   ASSERT_TRUE(Open());
   SendMessageA(Item(IDC_Z_SPINNER), UDM_SETPOS32, 0, kSpinnerMax - 1);
@@ -337,29 +339,18 @@ TEST_F(MoveDialogTest, StepIsNotUndoneByTheTextItWrites) {
   ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
   ExpectClickSequence(1006, 1005, "click up to the top");
   EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), "419429.594");
+  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), kTopOfRangeText);
 
   // Expected: no wrap at the top; the text is written again unchanged.
   ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
   ExpectClickSequence(1006, 1005, "click up at the top");
   EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
-  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), "419429.594");
+  EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), kTopOfRangeText);
 }
 
+// The cases and their offsets: tests/tools/expected_coordinate_text.py.
 TEST_F(MoveDialogTest, TypedCoordinateMovesTheSpinnerAndAStepSnapsToTenths) {
-  struct Case {
-    const char* typed;
-    int offsetAfterEachCharacter[5];  // spinner position minus the zero position
-    int offsetAfterStep;
-    const char* textAfterStep;
-  };
-  // Truncation acts on the shifted, positive position: -12.6 + 4194296
-  // truncates to 13 below zero, not 12.
-  const Case cases[] = {
-      {"1.26", {10, 10, 12, 12}, 13, "1.300"},
-      {"-1.26", {0, -10, -10, -12, -13}, -12, "-1.200"},
-  };
-  for (const Case& c : cases) {
+  for (const TypedOffsetCase& c : kTypedOffsetCases) {
     SCOPED_TRACE(c.typed);
     ASSERT_TRUE(Open());
     HWND edit = Item(IDC_X_EDIT);
@@ -475,11 +466,11 @@ TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinat
       {WM_COMMAND, 1003, EN_UPDATE, FALSE},
   };
   ExpectSequence(TakeLog(), step, 2, "Y spinner step with the box off");
-  EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), "0.100");
+  EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), kOneStepUpText);
 
   // Expected: move Y off, target y still the coordinate of the edit.
   Press(IDOK, "OK");
-  ExpectRequest(request_, ExpectedRequest{kZeroBits, kNearestTenthBits, kZeroBits, 1, 0, 1}, "OK");
+  ExpectRequest(request_, ExpectedRequest{kZeroBits, kOneStepUpTargetBits, kZeroBits, 1, 0, 1}, "OK");
 }
 
 // ---------------------------------------------------------------------------
@@ -503,7 +494,7 @@ TEST_F(MoveDialogTest, SpinnerWithAnotherRangeDoesNotWriteItsEdit) {
   // another row still moves its spinner.
   SelectAll(Item(IDC_Y_EDIT));
   TypeCharacters(Item(IDC_Y_EDIT), "1");
-  EXPECT_EQ(Offset(IDC_Y_SPINNER), 10);
+  EXPECT_EQ(Offset(IDC_Y_SPINNER), kOffsetOfTypedOne);
 }
 
 TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {

@@ -30,14 +30,13 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tools"))
 from command_fixtures import MIXED_POINTS, WARNING  # noqa: E402
 from expected_coordinate_text import (  # noqa: E402
-    f32, f64, hex_float, reference_coordinate, reference_position, reference_read,
+    SPINNER_MAX, SPINNER_MIN, f32, f64, hex_float, reference_coordinate, reference_position, reference_read,
     reference_write)
 
 # Long enough for the platform's caches of painting resources to settle,
 # which under load takes a few dozen commands.
 WARM_UP_COMMANDS = 100
 SOAK_COMMANDS = 1000
-SPINNER_MAX = 0x7FFFF0  # the spinner stops at the ends of its range
 
 # The moving document's one object; the selected vertices set the reference.
 POINTS = MIXED_POINTS + [("0.125", "-64", "12.75")]
@@ -62,7 +61,7 @@ def shown_texts(typed, step_axis, steps):
     shown = list(typed)
     if step_axis >= 0:
         position = reference_position(reference_read(typed[step_axis].encode()))
-        position = min(max(position + steps, 0), SPINNER_MAX)
+        position = min(max(position + steps, SPINNER_MIN), SPINNER_MAX)
         shown[step_axis] = reference_write(reference_coordinate(position))
     return shown
 

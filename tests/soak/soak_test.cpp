@@ -47,6 +47,13 @@ static_assert(kWarmUpCommands % kSampleEvery == 0 && kSoakCommands % kSampleEver
 
 const RECT kMainWindowRect = {120, 80, 760, 560};
 
+// Every kReenterEvery-th dialog, the first of the warm-up included, is
+// interrupted by the command run again from inside its loop (as a host's
+// other window runs it), once on each document: that call must return 0 at
+// once and leave the open dialog, its typed texts and both documents as
+// they were, and what the thousand measure must not grow from it.
+constexpr int kReenterEvery = 10;
+
 // Objects the platform may create once, lazily, the first time a path runs
 // after the warm-up (a handle, a window, a font): a few, never one per
 // command. A leak of one object in every 250 commands already exceeds it.
@@ -81,6 +88,7 @@ struct SoakRun {
   int commandsRun = 0;
   int warningsAnswered = 0;
   int dialogsAnswered = 0;
+  int reentriesAfterWarmUp = 0;
   std::vector<std::string> faults;  // the first kFaultsKept
   int faultCount = 0;
   ProcessResources afterWarmUp = {};
@@ -94,12 +102,6 @@ struct SoakRun {
   double openingMs[2] = {0, 0};  // [0] warnings, [1] dialogs
   double answeringMs[2] = {0, 0};
 };
-
-std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
-  std::vector<VertexPoint> points;
-  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
-  return points;
-}
 
 bool SamePoints(const std::vector<VertexPoint>& a, const std::vector<VertexPoint>& b) {
   if (a.size() != b.size()) return false;
@@ -268,6 +270,46 @@ class Soak {
     return true;
   }
 
+  struct Reentry {
+    ModifyObjectFunction modify;
+    DocumentHandle document;
+    int result;
+  };
+  static void RunAgain(void* context) {
+    Reentry* reentry = static_cast<Reentry*>(context);
+    reentry->result = reentry->modify(0, reentry->document);
+  }
+
+  // The command run again on the host thread while `dialog` is open, on
+  // each document in turn. Expected: 0, not one host call, and still the
+  // one dialog on the host thread. False when a call did not return: what
+  // it showed has been cancelled, and the run cannot go on.
+  bool ReenterWhileOpen(int command, HWND dialog) {
+    for (DocumentHandle document : {moving_, unselected_}) {
+      const unsigned callsBefore = CountsOf(standin_).Total();
+      Reentry reentry = {host_.modifyObject, document, -1};
+      if (!BeginNestedCall(&host_, RunAgain, &reentry)) {
+        Fault(command, "the host thread did not take the command run again");
+        return true;
+      }
+      if (!WaitForNestedCall(&host_, kNoSignOfLifeMs)) {
+        Fault(command, "the command run again while the dialog was open did not return");
+        for (HWND window : DialogsOfThread(host_.threadId, false)) {
+          if (window != dialog) PostMessageA(window, WM_COMMAND, IDCANCEL, 0);
+        }
+        WaitForNestedCall(&host_, kNoSignOfLifeMs);
+        return false;
+      }
+      if (reentry.result != 0) Fault(command, "the command run again returned " + std::to_string(reentry.result));
+      if (CountsOf(standin_).Total() != callsBefore) Fault(command, "the command run again called the host");
+      if (DialogsOfThread(host_.threadId, false) != std::vector<HWND>{dialog}) {
+        Fault(command, "the command run again showed a window");
+      }
+    }
+    if (command >= kWarmUpCommands) ++run_->reentriesAfterWarmUp;
+    return true;
+  }
+
   // Expected: the dialog; the typed texts and the spinner steps leave the
   // edits as computed; after OK, 1, the array fetched once, every vertex
   // written once, and the moving object bit for bit as computed; the other
@@ -291,6 +333,10 @@ class Soak {
     }
     if (!posted) Fault(command, "the input could not be posted");
     if (!SyncWithHostThread(&host_, kNoSignOfLifeMs)) Fault(command, "the typed input was not handled");
+    if (dialogIndex % kReenterEvery == 0 && !ReenterWhileOpen(command, dialog)) {
+      Abandon();
+      return false;
+    }
     for (int axis = 0; axis < 3; ++axis) {
       const std::string text = TextOf(dialog, kEditIds[axis]);
       if (text != answer.shown[axis]) {
@@ -364,9 +410,9 @@ class SoakTest : public ::testing::Test {
     Soak(run_).Run();
     printf(
         "soak: %d commands after the warm-up in %.2f s (%.2f ms each, slowest %.2f ms); %d warnings and %d "
-        "dialogs answered\n",
+        "dialogs answered, %d of them after the warm-up run again while open\n",
         kSoakCommands, run_->soakSeconds, 1000.0 * run_->soakSeconds / kSoakCommands, run_->slowestCommandMs,
-        run_->warningsAnswered, run_->dialogsAnswered);
+        run_->warningsAnswered, run_->dialogsAnswered, run_->reentriesAfterWarmUp);
     const char* kinds[2] = {"warning", "dialog"};
     for (int kind = 0; kind < 2; ++kind) {
       printf("soak: a %s takes %.2f ms from the call until it shows and %.2f ms from then until the call returns\n",
@@ -381,7 +427,8 @@ class SoakTest : public ::testing::Test {
 
   void SetUp() override {
     ASSERT_TRUE(run_->started) << (run_->faults.empty() ? std::string() : run_->faults.front());
-    ASSERT_EQ(run_->commandsRun, kAllCommands) << "the run stopped early";
+    ASSERT_EQ(run_->commandsRun, kAllCommands)
+        << "the run stopped early" << (run_->faults.empty() ? std::string() : ": " + run_->faults.back());
   }
 
   static SoakRun* run_;
@@ -394,6 +441,7 @@ TEST_F(SoakTest, EveryDialogMovesTheObjectAsComputedAndEveryWarningMovesNothing)
   // answer landed where the computation says, and no fault was seen.
   EXPECT_EQ(run_->warningsAnswered, kAllCommands - kDialogCommands);
   EXPECT_EQ(run_->dialogsAnswered, kDialogCommands);
+  EXPECT_EQ(run_->reentriesAfterWarmUp, kSoakCommands / 2 / kReenterEvery);
   EXPECT_EQ(run_->faultCount, 0);
   for (const std::string& fault : run_->faults) ADD_FAILURE() << fault;
 }

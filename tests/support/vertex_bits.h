@@ -5,11 +5,13 @@
 
 #include "host/vertex_point.h"
 
+#include <stddef.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
 
 #include <string>
+#include <vector>
 
 inline VertexPoint Point(float x, float y, float z) {
   VertexPoint p;
@@ -17,6 +19,14 @@ inline VertexPoint Point(float x, float y, float z) {
   p.y = y;
   p.z = z;
   return p;
+}
+
+// The first count rows of x, y and z, as generated headers of expected
+// values hold points.
+inline std::vector<VertexPoint> Points(const float (*rows)[3], size_t count) {
+  std::vector<VertexPoint> points;
+  for (size_t i = 0; i < count; ++i) points.push_back(Point(rows[i][0], rows[i][1], rows[i][2]));
+  return points;
 }
 
 inline bool SameBits(const VertexPoint& a, const VertexPoint& b) { return memcmp(&a, &b, sizeof a) == 0; }

@@ -1,21 +1,20 @@
 #!/usr/bin/env python3
 """Independent reference for the coordinate text and the spinner scale.
 
-Prints the expected rows of tests/unit/number_text_test.cpp and
-tests/unit/spinner_scale_test.cpp as C++ initialisers, computed here with
-exact arithmetic (decimal.Decimal, fractions.Fraction and integer rounding
-written out below), never with the C runtime:
+Holds the cases of tests/unit/number_text_test.cpp,
+tests/unit/spinner_scale_test.cpp and the spinner steps of
+tests/dialog/move_dialog_test.cpp and writes them, with their expected
+values, as a C++ header that the build generates and the tests include. The
+values are computed here with exact arithmetic (decimal.Decimal,
+fractions.Fraction and integer rounding written out below), never with the C
+runtime or the code under test:
 
-    python3 tests/tools/expected_coordinate_text.py read     # reader table
-    python3 tests/tools/expected_coordinate_text.py write    # writer table
-    python3 tests/tools/expected_coordinate_text.py scale    # spinner tables
+    python3 tests/tools/expected_coordinate_text.py header OUTPUT.h
     python3 tests/tools/expected_coordinate_text.py why      # why the cases are hard
-
-Each case list below is the one in the test; running a mode and comparing its
-output with the test's table checks every expected value.
 """
 import decimal
 import math
+import os
 import re
 import struct
 import sys
@@ -277,12 +276,45 @@ TRUNCATION_CASES = [
 ]
 
 
-def print_read():
-    for group in ("syntax", "no digits", "rounding", "range", "truncation"):
-        print("// %s" % group)
+READ_TABLES = [
+    ("kSyntaxCases", "syntax",
+     "What the accepted prefix is made of: blanks, sign, digits around an\n"
+     "optional point, an exponent that counts only with a digit after it."),
+    ("kNoDigitCases", "no digits",
+     "No digit before the prefix ends, so no number: +0 whatever the sign.\n"
+     "Includes hexadecimal and spelled-out infinities and NaNs, a comma as the\n"
+     "decimal point, non-blank control and high bytes (0xA0 is a blank in some\n"
+     "8-bit locales), and digits from other scripts: Shift-JIS full-width \"1\"\n"
+     "(0x82 0x50), UTF-8 Arabic-Indic \"1\" and full-width \"5\"."),
+    ("kRoundingCases", "rounding",
+     "Correct rounding where a sloppy conversion goes wrong: exact ties (to\n"
+     "even), a tie broken only by a digit far to the right (rounding through 64\n"
+     "bits first would land on the tie), the boundaries of the subnormal range\n"
+     "and of overflow, and 31-digit texts just below and above the midpoint\n"
+     "between two adjacent doubles."),
+    ("kRangeCases", "range",
+     "Out of range values, exponents with many digits or far out of range, and\n"
+     "many leading and trailing zeros around the point."),
+    ("kTruncationCases", "truncation",
+     "At the 31-byte limit and past it: each text longer than 31 bytes would\n"
+     "read as another value if a byte past the 31st were used (the last exponent\n"
+     "digit or sign, the last mantissa digit, the first digit after 31 blanks);\n"
+     "the blanks and \"1e5\" of exactly 31 bytes are read whole."),
+]
+
+
+def comment(text):
+    return ["// " + line if line else "//" for line in text.split("\n")]
+
+
+def read_tables():
+    out = []
+    for name, group, why in READ_TABLES:
         cases = TRUNCATION_CASES if group == "truncation" else [raw for g, raw in READ_CASES if g == group]
-        for raw in cases:
-            print("    {%s, %s}," % (c_string(raw), hex_double(reference_read(raw))))
+        out += [""] + comment(why) + ["inline const ReadCase %s[] = {" % name]
+        out += ["    {%s, %s}," % (c_string(raw), hex_double(reference_read(raw))) for raw in cases]
+        out.append("};")
+    return out
 
 
 # ---------------------------------------------------------------- writing
@@ -324,11 +356,32 @@ WRITE_FLOAT_CASES = [f32(Fraction(1, 10)), f32(Fraction(13, 10)), f32(Fraction(-
                      f32(Fraction(12345678, 1000)), f32(Fraction(-8388607, 10))]
 
 
-def print_write():
-    for x in WRITE_CASES + WRITE_FLOAT_CASES:
+WRITE_WHY = (
+    "The rule against the alternatives: 0.0625 is an exact tie (a correctly\n"
+    "rounding printf gives 0.062), 0.0115 and 0.1235 are stored below the half\n"
+    "but are halves at 17 digits (exact rounding, or 18 digits, gives 0.011 and\n"
+    "0.123), 1.0005 and 0.0045 are stored below the half and stay below it at 17\n"
+    "digits (16 digits would round them up). Values of 18 significant digits\n"
+    "ending in 5 are ties at 17 digits, settled to even (12345678901234.0625\n"
+    "gives .062, half-up would give .063). Then carries through the point,\n"
+    "negative values that round to zero, zeros past the 17th digit, texts of\n"
+    "exactly 31 characters and longer ones cut at 31, and the extremes.")
+
+
+def write_rows(values):
+    rows = []
+    for x in values:
         s = reference_write(x)
         assert len(s) <= TEXT_LIMIT
-        print("    {%s, \"%s\"},  // %r, %d chars" % (hex_double(x), s, x, len(s)))
+        rows.append("    {%s, \"%s\"},  // %r, %d chars" % (hex_double(x), s, x, len(s)))
+    return rows
+
+
+def write_tables():
+    return ([""] + comment(WRITE_WHY) + ["inline const WriteCase kWriteCases[] = {"] +
+            write_rows(WRITE_CASES) + ["};", "", "// Float coordinates from the spinners, widened to double.",
+                                      "inline const WriteCase kWidenedFloatCases[] = {"] +
+            write_rows(WRITE_FLOAT_CASES) + ["};"])
 
 
 def significant_then_half_up(x, digits):
@@ -359,14 +412,18 @@ def print_why():
 
 # ---------------------------------------------------------------- scale
 
+# The spinner's range and its step: positions per unit of coordinate.
+SPINNER_MIN = 0
+SPINNER_MAX = 0x7FFFF0
 SPINNER_ZERO = 4194296
+SPINNER_STEPS_PER_UNIT = 10
 INT32_MIN, INT32_MAX = -2 ** 31, 2 ** 31 - 1
 
 
 def reference_position(v):
     if math.isnan(v):
         return SPINNER_ZERO
-    scaled = f64(Fraction(v) * 10) if math.isfinite(v) else v
+    scaled = f64(Fraction(v) * SPINNER_STEPS_PER_UNIT) if math.isfinite(v) else v
     position = f64(Fraction(scaled) + SPINNER_ZERO) if math.isfinite(scaled) else scaled
     if position >= 2 ** 31:
         return INT32_MAX
@@ -376,7 +433,7 @@ def reference_position(v):
 
 
 def reference_coordinate(p):
-    return f32((p - SPINNER_ZERO) * Fraction(f32(Fraction(1, 10))))
+    return f32((p - SPINNER_ZERO) * Fraction(f32(Fraction(1, SPINNER_STEPS_PER_UNIT))))
 
 
 POSITION_CASES = [
@@ -399,23 +456,138 @@ STEP_CASES = [(b"1.26", +1), (b"-1.26", +1), (b"0", +1), (b"0", -1), (b"-0.05", 
               (b"419429.5", +1), (b"-419429.5", -1)]
 
 
-def print_scale():
-    print("// position from coordinate")
-    for v in POSITION_CASES:
-        print("    {%s, %d},  // %r" % (hex_double(v), reference_position(v), v))
-    print("// coordinate from position")
-    for p in COORDINATE_CASES:
-        print("    {%d, %s},  // %d steps: %r" % (p, hex_float(reference_coordinate(p)), p - SPINNER_ZERO,
-                                            reference_coordinate(p)))
-    print("// arrow steps")
+POSITION_WHY = (
+    "The dialog's examples; truncation toward zero on both sides of 0 (-0.05\n"
+    "and -419429.65 land between integers: floor would differ); the ends of the\n"
+    "spinner range and just past them; float coordinates widened, which sit just\n"
+    "below or above their decimal; the edges of int32_t, where the offset pushes\n"
+    "214748364.7 (v * 10 alone would be INT32_MAX) past the top; values that\n"
+    "are no position at all; and two where a fused v * 10 + offset (one rounding\n"
+    "instead of two) would give one position more (-209715.30000000002, in the\n"
+    "range, and -420427.8).")
+
+COORDINATE_WHY = (
+    "Around zero, the dialog's steps, the ends of the range and one past them,\n"
+    "and positions far outside it where the difference needs 33 bits.")
+
+
+def scale_tables():
+    out = [""] + comment(POSITION_WHY) + ["inline const PositionCase kPositionCases[] = {"]
+    out += ["    {%s, %d},  // %r" % (hex_double(v), reference_position(v), v) for v in POSITION_CASES]
+    out += ["};", ""] + comment(COORDINATE_WHY) + ["inline const CoordinateCase kCoordinateCases[] = {"]
+    out += ["    {%d, %s},  // %d steps: %r" % (p, hex_float(reference_coordinate(p)), p - SPINNER_ZERO,
+                                             reference_coordinate(p)) for p in COORDINATE_CASES]
+    out += ["};", "", "// A spinner arrow pressed: the field's text read, the spinner placed,",
+            "// stepped, and the new coordinate written back.", "inline const StepCase kStepCases[] = {"]
     for typed, step in STEP_CASES:
         position = reference_position(reference_read(typed))
         shown = reference_write(reference_coordinate(position + step))
-        print('    {"%s", %d, %+d, "%s"},  // zero %+d' % (typed.decode(), position, step, shown,
-                                                      position - SPINNER_ZERO))
+        out.append('    {"%s", %d, %+d, "%s"},  // zero %+d' % (typed.decode(), position, step, shown,
+                                                           position - SPINNER_ZERO))
+    out += ["};", "", "// The coordinates at the ends of the spinner's range.",
+            "inline constexpr float kSpinnerRangeLowEnd = %s;" % hex_float(reference_coordinate(SPINNER_MIN)),
+            "inline constexpr float kSpinnerRangeHighEnd = %s;" % hex_float(reference_coordinate(SPINNER_MAX))]
+    return out
+
+
+# Typed into a dialog's edit one character at a time, then stepped up once.
+# Truncation acts on the shifted, positive position: -12.6 + 4194296
+# truncates to 13 below zero, not 12.
+DIALOG_TYPED_CASES = [b"1.26", b"-1.26"]
+# Typed alone into an edit over its whole text.
+DIALOG_SINGLE_DIGITS = [("One", b"1"), ("Two", b"2")]
+
+
+def f32_bits(x):
+    return struct.unpack("<I", struct.pack("<f", x))[0]
+
+
+def dialog_values():
+    def offset(raw):
+        return reference_position(reference_read(raw)) - SPINNER_ZERO
+
+    def stepped(position):
+        return reference_write(reference_coordinate(position))
+
+    one_up = stepped(SPINNER_ZERO + 1)
+    out = ["", "// The dialog's spinners: one step up from 0 writes this text, which OK",
+           "// reads back as the float with these bits; the top of the range writes",
+           "// the other.",
+           'inline constexpr const char* kOneStepUpText = "%s";' % one_up,
+           "inline constexpr uint32_t kOneStepUpTargetBits = 0x%08X;" % f32_bits(f32(reference_read(one_up.encode()))),
+           'inline constexpr const char* kTopOfRangeText = "%s";' % stepped(SPINNER_MAX), "",
+           "// The spinner's offset from its zero position after an edit's whole text",
+           "// is typed over with one digit.",
+           *["inline constexpr int32_t kOffsetOfTyped%s = %d;" % (name, offset(digit))
+             for name, digit in DIALOG_SINGLE_DIGITS], "",
+           "// Typed one character at a time: the spinner's offset after each, then",
+           "// after one step up, and the text that step writes.",
+           "struct TypedOffsetCase {", "  const char* typed;", "  int32_t offsetAfterEachCharacter[8];",
+           "  int32_t offsetAfterStep;", "  const char* textAfterStep;", "};",
+           "inline const TypedOffsetCase kTypedOffsetCases[] = {"]
+    for raw in DIALOG_TYPED_CASES:
+        assert len(raw) <= 8
+        offsets = [offset(raw[:i + 1]) for i in range(len(raw))]
+        after = reference_position(reference_read(raw)) + 1
+        out.append('    {"%s", {%s}, %d, "%s"},' % (raw.decode(), ", ".join(str(o) for o in offsets),
+                                                   after - SPINNER_ZERO, stepped(after)))
+    out.append("};")
+    return out
+
+
+HEADER_TOP = """// Generated by tests/tools/expected_coordinate_text.py at build time: the
+// cases of the coordinate text and spinner scale tests and their expected
+// values in exact arithmetic. Edit the script, not this file.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+inline constexpr double kInf = std::numeric_limits<double>::infinity();
+inline constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+inline constexpr float kInfF = std::numeric_limits<float>::infinity();
+
+struct ReadCase {
+  const char* text;
+  double expected;
+};
+
+struct WriteCase {
+  double value;
+  const char* expected;
+};
+
+struct PositionCase {
+  double coordinate;
+  int32_t expected;
+};
+
+struct CoordinateCase {
+  int32_t position;
+  float expected;
+};
+
+struct StepCase {
+  const char* typed;
+  int32_t position;
+  int32_t step;
+  const char* shown;
+};"""
+
+
+def write_header(path):
+    lines = [HEADER_TOP] + read_tables() + write_tables() + scale_tables() + dialog_values()
+    text = "\n".join(lines) + "\n"
+    tmp = path + ".tmp"
+    with open(tmp, "w", encoding="utf-8") as f:
+        f.write(text)
+    os.replace(tmp, path)
 
 
 if __name__ == "__main__":
-    mode = sys.argv[1] if len(sys.argv) > 1 else ""
-    {"read": print_read, "write": print_write, "scale": print_scale, "why": print_why}.get(
-        mode, lambda: sys.exit(__doc__))()
+    if len(sys.argv) == 3 and sys.argv[1] == "header":
+        write_header(sys.argv[2])
+    elif len(sys.argv) == 2 and sys.argv[1] == "why":
+        print_why()
+    else:
+        sys.exit(__doc__)

@@ -69,10 +69,14 @@ def fixture():
         ("0.3", "-0.7", "1.5e4"),
     ]]
     points[3][0] = -0.0
-    selected = [0, 2, 3, 5]
     selected = [0, 2, 5]
     target = to_f(("12.375", "-0.1", "1e-3"))
     return points, selected, target
+
+
+# n for the weight 1/n: small counts, powers of two, and counts past 2^24,
+# where 1.0f / (float)n would round n first and miss.
+RECIPROCAL_CASES = [1, 3, 7, 10, 16777216, 16777217, 16777219, 33554435, 1073741825, 1431655765, 2 ** 31 - 1]
 
 
 def main():

@@ -1,5 +1,9 @@
+// The fixtures' and tables' expected values come from
+// tests/tools/expected_move_core_values.py (exact rational arithmetic)
+// through the header it generates.
 #include "move/move_core.h"
 
+#include "expected_move_core_values.h"
 #include "standin/in_process_host.h"
 #include "standin/model_host_functions.h"
 #include "tests/support/vertex_bits.h"
@@ -60,27 +64,41 @@ class MoveCoreTest : public ::testing::Test {
     return *ModelObjectAt(*model_, index);
   }
 
-  // The mixed fixture below spread over a larger object (defined with it).
-  std::vector<int> AddSpreadMixedFixture(int count, const int* at, std::vector<VertexPoint>* expected);
-
   // The points of object `index` as the document holds them now.
   const VertexPoint* PointsOf(int index) const { return ModelObjectAt(*model_, index)->points; }
 
-  std::vector<VertexPoint> Written() const {
-    std::vector<VertexPoint> out;
+  // How ExpectWritten compares an expected NaN: by its bits, or as any NaN
+  // (a NaN the move computes has the processor's payload).
+  enum class NaNs { Exact, AnyPayload };
+
+  // Moves the document's current object and expects every vertex written
+  // once, in index order, with these bits.
+  void ExpectWritten(const MoveRequest& request, const std::vector<VertexPoint>& expected,
+                     NaNs nans = NaNs::Exact) {
+    host_.log.clear();
+    ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
+    std::vector<const HostCallRecord*> writes;
     for (const HostCallRecord& r : host_.log) {
-      if (r.call == kCallSetVertex) out.push_back(r.point);
+      if (r.call == kCallSetVertex) writes.push_back(&r);
     }
-    return out;
+    ASSERT_EQ(writes.size(), expected.size());
+    for (size_t i = 0; i < writes.size(); ++i) {
+      EXPECT_EQ(writes[i]->vertexIndex, static_cast<int>(i)) << "write " << i << " out of index order";
+      const VertexPoint& got = writes[i]->point;
+      EXPECT_TRUE(SameCoordinates(got, expected[i], nans))
+          << "vertex " << i << ": got " << Hex(got.x) << ", " << Hex(got.y) << ", " << Hex(got.z)
+          << ", expected " << Hex(expected[i].x) << ", " << Hex(expected[i].y) << ", " << Hex(expected[i].z);
+    }
   }
 
-  void ExpectWrittenInIndexOrder(size_t count) const {
-    std::vector<int> indexes;
-    for (const HostCallRecord& r : host_.log) {
-      if (r.call == kCallSetVertex) indexes.push_back(r.vertexIndex);
+  static bool SameCoordinates(const VertexPoint& got, const VertexPoint& expected, NaNs nans) {
+    if (nans == NaNs::Exact) return SameBits(got, expected);
+    const float g[3] = {got.x, got.y, got.z};
+    const float e[3] = {expected.x, expected.y, expected.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      if (isnan(e[axis]) ? !isnan(g[axis]) : Bits(g[axis]) != Bits(e[axis])) return false;
     }
-    ASSERT_EQ(indexes.size(), count);
-    for (size_t i = 0; i < count; ++i) EXPECT_EQ(indexes[i], static_cast<int>(i));
+    return true;
   }
 
   void ExpectDocumentUntouched() const {
@@ -138,90 +156,54 @@ TEST_F(MoveCoreTest, CountOfAnObjectWithoutVerticesIsZero) {
 // ---------------------------------------------------------------------------
 // MoveObjectToTarget: results
 
+VertexPoint ToPoint(const Xyz& p) { return Point(p.x, p.y, p.z); }
+
+std::vector<VertexPoint> ToPoints(const std::vector<Xyz>& points) {
+  std::vector<VertexPoint> out;
+  for (const Xyz& p : points) out.push_back(ToPoint(p));
+  return out;
+}
+
+MoveRequest Request(const Xyz& target, const bool move[3]) {
+  return Request(target.x, target.y, target.z, move[0], move[1], move[2]);
+}
+
+const bool kAllAxes[3] = {true, true, true};
+
 TEST_F(MoveCoreTest, TwoSelectedOnXMoveEveryVertexByTheSameOffset) {
   // Centroid of x = 0 and x = 2 is 1; target 10 shifts every x by 9. The
   // unselected vertex moves too, and y and z come back bit for bit,
   // negative zero included.
   AddObject({Point(0.0f, -0.0f, 5.5f), Point(2.0f, 3.25f, -0.0f), Point(5.5f, 1e-30f, 7.0f)}, {0, 1});
-  ASSERT_EQ(MoveObjectToTarget(document_, Request(10.0f, 99.0f, -99.0f, true, false, false)), 1);
-
-  const VertexPoint expected[] = {Point(9.0f, -0.0f, 5.5f), Point(11.0f, 3.25f, -0.0f),
-                                  Point(14.5f, 1e-30f, 7.0f)};
-  const std::vector<VertexPoint> written = Written();
-  ASSERT_EQ(written.size(), 3u);
-  for (size_t i = 0; i < 3; ++i) {
-    EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
-  }
-  ExpectWrittenInIndexOrder(3);
+  ExpectWritten(Request(10.0f, 99.0f, -99.0f, true, false, false),
+                {Point(9.0f, -0.0f, 5.5f), Point(11.0f, 3.25f, -0.0f), Point(14.5f, 1e-30f, 7.0f)});
 }
 
 TEST_F(MoveCoreTest, OneSelectedVertexLandsOnTheTarget) {
-  AddObject({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1});
-  ASSERT_EQ(MoveObjectToTarget(document_, Request(0.5f, 0.5f, -0.75f, true, true, true)), 1);
   // Offset (3.5, 0.25, -8.75), all exact in float.
-  EXPECT_TRUE(SameBits(PointsOf(0)[1], Point(0.5f, 0.5f, -0.75f)));
-  EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(5.0f, -1.75f, -4.75f)));
+  AddObject({Point(1.5f, -2.0f, 4.0f), Point(-3.0f, 0.25f, 8.0f)}, {1});
+  ExpectWritten(Request(0.5f, 0.5f, -0.75f, true, true, true),
+                {Point(5.0f, -1.75f, -4.75f), Point(0.5f, 0.5f, -0.75f)});
 }
 
-// Mixed magnitudes and signs, three selected vertices (weight: the float
-// nearest one third). Expected values come from tests/tools/expected_move.py,
-// which evaluates the same rules in exact rational arithmetic; it also shows
-// that accumulating the centroid exactly, or writing in float, would change
-// some of these coordinates.
-const VertexPoint kMixedPoints[] = {
-    Point(0x1.312d000000000p+23f, -0x1.a9fbe80000000p-9f, 0x1.99999a0000000p-4f),
-    Point(-0x1.ad7f2a0000000p-26f, 0x1.0008000000000p+12f, -0x1.93e5940000000p+99f),
-    Point(0x1.4d55400000000p+8f, 0x1.79ca100000000p-67f, 0x1.c000000000000p+2f),
-    Point(-0x0p+0f, 0x1.e848000000000p+18f, -0x1.edd2f20000000p+6f),
-    Point(0x1.0000000000000p+24f, -0x1.45e5be0000000p-14f, 0x1.b38fba0000000p-126f),
-    Point(0x1.3333340000000p-2f, -0x1.6666660000000p-1f, 0x1.d4c0000000000p+13f),
-};
-const bool kMixedSelected[] = {true, false, true, false, false, true};
-const MoveRequest kMixedRequest =
-    Request(0x1.8c00000000000p+3f, -0x1.99999a0000000p-4f, 0x1.0624de0000000p-10f, true, true, true);
-const VertexPoint kMixedExpected[] = {
-    Point(0x1.96e5200000000p+22f, 0x1.0ca11c0000000p-3f, -0x1.38a4400000000p+12f),
-    Point(-0x1.96e9c20000000p+21f, 0x1.000a260000000p+12f, -0x1.93e5940000000p+99f),
-    Point(-0x1.96df560000000p+21f, 0x1.13490c0000000p-3f, -0x1.3835da0000000p+12f),
-    Point(-0x1.96e9c00000000p+21f, 0x1.e848080000000p+18f, -0x1.405d260000000p+12f),
-    Point(0x1.9a45900000000p+23f, 0x1.13204e0000000p-3f, -0x1.38a5da0000000p+12f),
-    Point(-0x1.96e9be0000000p+21f, -0x1.2194240000000p-1f, 0x1.386d140000000p+13f),
-};
-const int kMixedCount = 6;
+// The mixed fixture (tests/tools/expected_move.py) at places `at` of an
+// object of `count` points, in its order, the other vertices being copies
+// of the fixture's unselected vertex 1, so that the centroid and every
+// expected coordinate stay the fixture's. Answers the indexes of the
+// selected vertices.
+const int kMixedCount = sizeof kMixedPoints / sizeof kMixedPoints[0];
 
-// The fixture's vertices at places `at` of an object of `count` points, in
-// their order, the other vertices being copies of the fixture's unselected
-// vertex 1, so that the centroid and every expected coordinate stay those
-// derived above. Adds the object and answers its expected points after
-// kMixedRequest and the indexes of its selected vertices.
-std::vector<int> MoveCoreTest::AddSpreadMixedFixture(int count, const int* at,
-                                                     std::vector<VertexPoint>* expected) {
-  std::vector<VertexPoint> points(static_cast<size_t>(count), kMixedPoints[1]);
-  expected->assign(static_cast<size_t>(count), kMixedExpected[1]);
+std::vector<int> SpreadMixedFixture(int count, const int* at, std::vector<VertexPoint>* points,
+                                    std::vector<VertexPoint>* expected) {
+  points->assign(static_cast<size_t>(count), ToPoint(kMixedPoints[1]));
+  expected->assign(static_cast<size_t>(count), ToPoint(kMixedExpected[1]));
   std::vector<int> selected;
   for (int k = 0; k < kMixedCount; ++k) {
-    points[static_cast<size_t>(at[k])] = kMixedPoints[k];
-    (*expected)[static_cast<size_t>(at[k])] = kMixedExpected[k];
+    (*points)[static_cast<size_t>(at[k])] = ToPoint(kMixedPoints[k]);
+    (*expected)[static_cast<size_t>(at[k])] = ToPoint(kMixedExpected[k]);
     if (kMixedSelected[k]) selected.push_back(at[k]);
   }
-  AddObject(points, selected);
   return selected;
-}
-
-TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceBitForBit) {
-  std::vector<int> selected;
-  for (int i = 0; i < kMixedCount; ++i) {
-    if (kMixedSelected[i]) selected.push_back(i);
-  }
-  AddObject(std::vector<VertexPoint>(kMixedPoints, kMixedPoints + kMixedCount), selected);
-  ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
-
-  const std::vector<VertexPoint> written = Written();
-  ASSERT_EQ(written.size(), 6u);
-  for (size_t i = 0; i < 6; ++i) {
-    EXPECT_TRUE(SameBits(written[i], kMixedExpected[i]))
-        << "vertex " << i << ": got " << written[i].x << ", " << written[i].y << ", " << written[i].z;
-  }
 }
 
 // A host may answer "selected" with any nonzero value. The mixed fixture
@@ -243,19 +225,15 @@ TEST_F(MoveCoreTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewDocument();
-    std::vector<VertexPoint> expected;
-    const std::vector<int> selected = AddSpreadMixedFixture(c.count, c.at, &expected);
+    std::vector<VertexPoint> points, expected;
+    const std::vector<int> selected = SpreadMixedFixture(c.count, c.at, &points, &expected);
+    AddObject(points, selected);
     ASSERT_EQ(selected.size(), 3u);
     for (size_t k = 0; k < 3; ++k) ASSERT_TRUE(SetModelSelectionAnswer(*model_, 0, selected[k], c.answers[k]));
 
     EXPECT_EQ(CountSelectedVertices(document_, -1), 3);
     EXPECT_EQ(CountSelectedVertices(document_, 0), 3);
-    ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
-    const std::vector<VertexPoint> written = Written();
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
-    }
+    ExpectWritten(Request(kMixedTarget, kAllAxes), expected);
   }
 }
 
@@ -266,20 +244,14 @@ TEST_F(MoveCoreTest, AnyNonzeroSelectionAnswerIsOneSelectedVertex) {
 // double and then up to 1 + 2^-23 in float.
 TEST_F(MoveCoreTest, TargetIsAddedBeforeTheCentroidIsSubtracted) {
   AddObject({Point(0x1.fffffep-1f, 0.0f, 0.0f), Point(0x1.8p-53f, 0.0f, 0.0f)}, {0});
-  ASSERT_EQ(MoveObjectToTarget(document_, Request(2.0f, 0.0f, 0.0f, true, false, false)), 1);
-  EXPECT_EQ(PointsOf(0)[0].x, 2.0f);
-  EXPECT_EQ(PointsOf(0)[1].x, 1.0f);
+  ExpectWritten(Request(2.0f, 0.0f, 0.0f, true, false, false), {Point(2.0f, 0.0f, 0.0f), Point(1.0f, 0.0f, 0.0f)});
 }
 
 TEST_F(MoveCoreTest, NoAxisFlagStillWritesEveryVertexUnchanged) {
   const std::vector<VertexPoint> points = {Point(1.0f, -0.0f, 3.0f), Point(-4.0f, 5.0f, 1e-40f),
                                            Point(NAN, 2.0f, -7.5f)};
   AddObject(points, {0});
-  ASSERT_EQ(MoveObjectToTarget(document_, Request(100.0f, 200.0f, 300.0f, false, false, false)), 1);
-  const std::vector<VertexPoint> written = Written();
-  ASSERT_EQ(written.size(), points.size());
-  for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(SameBits(written[i], points[i])) << i;
-  ExpectWrittenInIndexOrder(points.size());
+  ExpectWritten(Request(100.0f, 200.0f, 300.0f, false, false, false), points);
 }
 
 TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
@@ -287,53 +259,48 @@ TEST_F(MoveCoreTest, AnyNonzeroByteEnablesAnAxis) {
   MoveRequest r = Request(4.0f, 5.0f, 6.0f, false, false, false);
   r.moveX = 0x80;
   r.moveZ = 0xFF;
-  ASSERT_EQ(MoveObjectToTarget(document_, r), 1);
-  EXPECT_TRUE(SameBits(PointsOf(0)[0], Point(4.0f, 1.0f, 6.0f)));
+  ExpectWritten(r, {Point(4.0f, 1.0f, 6.0f)});
 }
 
 // ---------------------------------------------------------------------------
 // MoveObjectToTarget: objects of many points
 //
-// Four points at a time are taken into the range of finite coordinates, in
-// blocks, so the small fixtures above reach only the one-point-at-a-time
-// rest; the placements below put the fixture's vertices in every lane, at
-// the blocks' edges and in the rest.
+// The move takes its points in groups of four and in blocks of 1024, with a
+// rest after the last whole group; the places below put vertices at every
+// place modulo four, either side of a block's edge and in the rest, so that
+// a point taken in the wrong group, lane or block shows.
 
-// The mixed fixture's vertices spread over a larger object.
-TEST_F(MoveCoreTest, MixedFixtureGivesTheSameBitsWhereverItsVerticesLie) {
+TEST_F(MoveCoreTest, MixedMagnitudesMatchTheExactReferenceWhereverTheyLie) {
   const struct Case {
     const char* what;
     int count;
     int at[kMixedCount];
   } cases[] = {
-      {"twelve points, the fewest that shift in pairs", 12, {0, 1, 2, 3, 4, 11}},
-      {"in the first points, shifted before any write", 40, {0, 1, 2, 5, 6, 7}},
-      {"odd and even places among the paired points", 40, {9, 14, 19, 24, 29, 34}},
-      {"in the last points, shifted one at a time", 43, {36, 37, 38, 39, 41, 42}},
-      {"across blocks, the last point selected", 1300, {0, 511, 512, 513, 1023, 1299}},
+      {"the fixture alone", kMixedCount, {0, 1, 2, 3, 4, 5}},
+      {"among twelve, the last vertex among them", 12, {0, 1, 2, 3, 4, 11}},
+      {"at the start of a longer object", 40, {0, 1, 2, 5, 6, 7}},
+      {"one in five: every place modulo four", 40, {9, 14, 19, 24, 29, 34}},
+      {"in the rest after the last group of four", 43, {36, 37, 38, 39, 41, 42}},
+      {"across blocks, the last vertex selected", 1300, {0, 511, 512, 513, 1023, 1299}},
       {"either side of a block's edge and in the rest", 1303, {1020, 1023, 1024, 1025, 1300, 1302}},
       {"a block with nothing selected in between", 1300, {3, 4, 5, 1100, 1101, 1102}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     NewDocument();
-    std::vector<VertexPoint> expected;
-    AddSpreadMixedFixture(c.count, c.at, &expected);
-    ASSERT_EQ(MoveObjectToTarget(document_, kMixedRequest), 1);
-
-    const std::vector<VertexPoint> written = Written();
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
-    }
+    std::vector<VertexPoint> points, expected;
+    AddObject(points, SpreadMixedFixture(c.count, c.at, &points, &expected));
+    ExpectWritten(Request(kMixedTarget, kAllAxes), expected);
   }
 }
 
 // With some axis staying, the moved coordinates are the fixture's; a
 // staying one keeps its bits, here a signalling NaN that any arithmetic
-// would quiet.
+// would quiet, at every place modulo four.
 TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
   const uint32_t signalling = 0x7f800123u;
+  float signallingNaN;
+  memcpy(&signallingNaN, &signalling, sizeof signallingNaN);
   const struct Case {
     const char* what;
     bool move[3];
@@ -347,76 +314,51 @@ TEST_F(MoveCoreTest, StayingAxesKeepTheirBitsInALargeObject) {
   const int at[kMixedCount] = {2, 9, 16, 23, 30, 37};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    NewDocument();
-    VertexPoint filler = kMixedPoints[1];
-    VertexPoint fillerExpected = kMixedExpected[1];
-    float* fillerAxes[3] = {&filler.x, &filler.y, &filler.z};
-    float* fillerExpectedAxes[3] = {&fillerExpected.x, &fillerExpected.y, &fillerExpected.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      if (c.move[axis]) continue;
-      memcpy(fillerAxes[axis], &signalling, sizeof signalling);
-      memcpy(fillerExpectedAxes[axis], &signalling, sizeof signalling);
-    }
-    std::vector<VertexPoint> points(count, filler);
-    std::vector<VertexPoint> expected(count, fillerExpected);
+    // Each coordinate as the move leaves it: moved on a moving axis, as it
+    // was on a staying one.
+    auto moved = [&c](const Xyz& before, const Xyz& after) {
+      return Point(c.move[0] ? after.x : before.x, c.move[1] ? after.y : before.y,
+                   c.move[2] ? after.z : before.z);
+    };
+    Xyz filler = kMixedPoints[1];
+    Xyz fillerExpected = kMixedExpected[1];
+    if (!c.move[0]) filler.x = fillerExpected.x = signallingNaN;
+    if (!c.move[1]) filler.y = fillerExpected.y = signallingNaN;
+    if (!c.move[2]) filler.z = fillerExpected.z = signallingNaN;
+    std::vector<VertexPoint> points(count, ToPoint(filler));
+    std::vector<VertexPoint> expected(count, moved(filler, fillerExpected));
     std::vector<int> selected;
     for (int k = 0; k < kMixedCount; ++k) {
-      VertexPoint e = kMixedExpected[k];
-      if (!c.move[0]) e.x = kMixedPoints[k].x;
-      if (!c.move[1]) e.y = kMixedPoints[k].y;
-      if (!c.move[2]) e.z = kMixedPoints[k].z;
-      points[static_cast<size_t>(at[k])] = kMixedPoints[k];
-      expected[static_cast<size_t>(at[k])] = e;
+      points[static_cast<size_t>(at[k])] = ToPoint(kMixedPoints[k]);
+      expected[static_cast<size_t>(at[k])] = moved(kMixedPoints[k], kMixedExpected[k]);
       if (kMixedSelected[k]) selected.push_back(at[k]);
     }
+    NewDocument();
     AddObject(points, selected);
-    MoveRequest request = kMixedRequest;
-    request.moveX = c.move[0];
-    request.moveY = c.move[1];
-    request.moveZ = c.move[2];
-    ASSERT_EQ(MoveObjectToTarget(document_, request), 1);
-
-    const std::vector<VertexPoint> written = Written();
-    ASSERT_EQ(written.size(), expected.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-      EXPECT_TRUE(SameBits(written[i], expected[i])) << "vertex " << i;
-    }
+    ExpectWritten(Request(kMixedTarget, c.move), expected);
   }
 }
 
 // The case of TargetIsAddedBeforeTheCentroidIsSubtracted on each axis in
 // turn, at every place of a 43-point object: a coordinate that took another
 // axis's target or centroid, or subtracted first, would not round to 1.
-TEST_F(MoveCoreTest, EveryPairedCoordinateAddsItsOwnTargetBeforeItsCentroid) {
+TEST_F(MoveCoreTest, EachCoordinateAddsItsOwnTargetBeforeItsCentroid) {
   const float s = 0x1.fffffep-1f;  // the selected vertex: the centroid
   const float q = 0x1.8p-53f;      // (q + 2) - s rounds to 1 only in this order
   const int count = 43;
   const int chosen = 17;
   for (int axis = 0; axis < 3; ++axis) {
     SCOPED_TRACE(axis);
+    // A point that is v on this axis and 0 on the others.
+    auto on = [axis](float v) { return Point(axis == 0 ? v : 0.0f, axis == 1 ? v : 0.0f, axis == 2 ? v : 0.0f); };
+    std::vector<VertexPoint> points(count, on(q));
+    points[chosen] = on(s);
+    std::vector<VertexPoint> expected(count, on(1.0f));
+    expected[chosen] = on(2.0f);
+    const VertexPoint target = on(2.0f);
     NewDocument();
-    float tricky[3] = {0.0f, 0.0f, 0.0f};
-    float centre[3] = {0.0f, 0.0f, 0.0f};
-    float target[3] = {0.0f, 0.0f, 0.0f};
-    float landed[3] = {0.0f, 0.0f, 0.0f};
-    float shifted[3] = {0.0f, 0.0f, 0.0f};
-    tricky[axis] = q;
-    centre[axis] = s;
-    target[axis] = 2.0f;
-    landed[axis] = 2.0f;
-    shifted[axis] = 1.0f;
-    std::vector<VertexPoint> points(count, Point(tricky[0], tricky[1], tricky[2]));
-    points[chosen] = Point(centre[0], centre[1], centre[2]);
     AddObject(points, {chosen});
-    ASSERT_EQ(MoveObjectToTarget(document_, Request(target[0], target[1], target[2], true, true, true)), 1);
-
-    const std::vector<VertexPoint> written = Written();
-    ASSERT_EQ(written.size(), static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      const VertexPoint expected = i == chosen ? Point(landed[0], landed[1], landed[2])
-                                               : Point(shifted[0], shifted[1], shifted[2]);
-      EXPECT_TRUE(SameBits(written[static_cast<size_t>(i)], expected)) << "vertex " << i;
-    }
+    ExpectWritten(Request(target.x, target.y, target.z, true, true, true), expected);
   }
 }
 
@@ -450,109 +392,32 @@ TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
 //
 // A move goes ahead only when no coordinate that is finite before it would
 // be infinite or NaN after it; otherwise it writes nothing and returns 0.
-// The cases and their outcomes come from tests/tools/expected_refusals.py.
-
-const float kLargest = 0x1.fffffep127f;
-const float kInf = INFINITY;
-
-struct RangeCase {
-  const char* what;
-  std::vector<VertexPoint> points;
-  std::vector<int> selected;
-  MoveRequest request;
-  std::vector<VertexPoint> moved;  // empty: refused
-};
-
-std::vector<VertexPoint> Repeated(size_t n, VertexPoint p, std::vector<VertexPoint> tail) {
-  std::vector<VertexPoint> points(n, p);
-  points.insert(points.end(), tail.begin(), tail.end());
-  return points;
-}
-
-std::vector<RangeCase> RangeCases() {
-  const VertexPoint origin = Point(0.0f, 0.0f, 0.0f);
-  const VertexPoint high = Point(0x1.c363ccp127f, 1.0f, 2.0f);  // 3e38
-  const VertexPoint largest = Point(kLargest, 1.0f, 2.0f);
-  const float hundredth = 0x1.2ced32p126f;                       // 1e38
-  return {
-      {"a finite target passes the float range at one vertex",
-       {origin, high}, {0}, Request(hundredth, 0, 0, true, true, true), {}},
-      {"the same below the range, on y",
-       {origin, Point(1.0f, -0x1.c363ccp127f, 2.0f)}, {0}, Request(0, -hundredth, 0, true, true, true), {}},
-      {"that sum on an axis that stays",
-       {origin, high}, {0}, Request(hundredth, 5.0f, -6.0f, false, true, true),
-       {Point(0.0f, 5.0f, -6.0f), Point(0x1.c363ccp127f, 6.0f, -4.0f)}},
-      {"the largest sum that still rounds to a float",
-       {origin, largest}, {0}, Request(0x1.fffffep102f, 0, 0, true, true, true),
-       {Point(0x1.fffffep102f, 0.0f, 0.0f), largest}},
-      {"the smallest sum that rounds past it",
-       {origin, largest}, {0}, Request(0x1p103f, 0, 0, true, true, true), {}},
-      {"three selected at the largest float: the centroid stays finite",
-       Repeated(3, largest, {origin}), {0, 1, 2}, Request(0, 0, 0, true, true, true),
-       {origin, origin, origin, Point(-kLargest, -1.0f, -2.0f)}},
-      {"ten selected at the largest float: the centroid's sum passes the range",
-       Repeated(10, largest, {origin}), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}, Request(0, 0, 0, true, true, true), {}},
-      {"an unselected vertex at infinity",
-       {Point(1, 2, 3), Point(kInf, -kInf, 4), Point(5, 6, 7)}, {0}, Request(0, 0, 0, true, true, true),
-       {Point(0, 0, 0), Point(kInf, -kInf, 1), Point(4, 4, 4)}},
-      {"a selected vertex at infinity",
-       {Point(1, 2, 3), Point(kInf, 5, 6), Point(7, 8, 9)}, {0, 1}, Request(0, 0, 0, true, true, true), {}},
-      {"a selected infinity on an axis that stays",
-       {Point(1, 2, 3), Point(kInf, 5, 6), Point(7, 8, 9)}, {0, 1}, Request(0, 0, 0, false, true, true),
-       {Point(1.0f, -1.5f, -1.5f), Point(kInf, 1.5f, 1.5f), Point(7.0f, 4.5f, 4.5f)}},
-      {"an axis without a finite coordinate",
-       {Point(kInf, 1, 2), Point(-kInf, 3, 4)}, {0, 1}, Request(0, 10, 20, true, true, true),
-       {Point(NAN, 9.0f, 19.0f), Point(NAN, 11.0f, 21.0f)}},
-      {"an infinite target",
-       {Point(1, 2, 3), Point(4, 5, 6)}, {0}, Request(kInf, 0, 0, true, true, true), {}},
-      {"an infinite target below, on z",
-       {Point(1, 2, 3), Point(4, 5, 6)}, {0}, Request(0, 0, -kInf, true, true, true), {}},
-  };
-}
-
-// Bit for bit, but a NaN only as a NaN: its payload is the processor's.
-bool SameCoordinates(const VertexPoint& got, const VertexPoint& expected) {
-  const float g[3] = {got.x, got.y, got.z};
-  const float e[3] = {expected.x, expected.y, expected.z};
-  for (int axis = 0; axis < 3; ++axis) {
-    if (isnan(e[axis]) ? !isnan(g[axis]) : Bits(g[axis]) != Bits(e[axis])) return false;
-  }
-  return true;
-}
 
 TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
-  for (const RangeCase& c : RangeCases()) {
+  for (const RangeCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
+    const std::vector<VertexPoint> points = ToPoints(c.points);
     NewDocument();
-    AddObject(c.points, c.selected);
-    const int result = MoveObjectToTarget(document_, c.request);
-    if (c.moved.empty()) {
-      EXPECT_EQ(result, 0);
-      EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
-      const VertexPoint* kept = PointsOf(0);
-      for (size_t i = 0; i < c.points.size(); ++i) EXPECT_TRUE(SameBits(kept[i], c.points[i])) << "vertex " << i;
+    AddObject(points, c.selected);
+    if (!c.refused) {
+      ExpectWritten(Request(c.target, c.move), ToPoints(c.moved), NaNs::AnyPayload);
       continue;
     }
-    EXPECT_EQ(result, 1);
-    const std::vector<VertexPoint> written = Written();
-    ASSERT_EQ(written.size(), c.moved.size());
-    for (size_t i = 0; i < written.size(); ++i) {
-      EXPECT_TRUE(SameCoordinates(written[i], c.moved[i]))
-          << "vertex " << i << ": got " << Hex(written[i].x) << ", " << Hex(written[i].y) << ", "
-          << Hex(written[i].z);
-    }
-    ExpectWrittenInIndexOrder(c.moved.size());
+    EXPECT_EQ(MoveObjectToTarget(document_, Request(c.target, c.move)), 0);
+    EXPECT_EQ(CountCalls(host_, kCallSetVertex), 0);
+    const VertexPoint* kept = PointsOf(0);
+    for (size_t i = 0; i < points.size(); ++i) EXPECT_TRUE(SameBits(kept[i], points[i])) << "vertex " << i;
   }
 }
 
 // A refused move asks what a move asks and then stops: the one coordinate
-// that would overflow can lie on any axis, in any lane of the four-point
-// steps, at the edges of a block or in the rest after the last step, and
-// still no vertex is written. Its twin, with the large target on the next
-// axis, overflows nothing and goes ahead: a coordinate counted on the wrong
-// axis would refuse it.
+// that would overflow can lie on any axis, at every place modulo four,
+// either side of a block's edge or in the rest, and still no vertex is
+// written. Its twin, with the large target on the next axis, overflows
+// nothing and goes ahead: a coordinate counted on the wrong axis would
+// refuse it.
 TEST_F(MoveCoreTest, OneOverflowingCoordinateAnywhereInALargeObjectStopsTheWholeMove) {
-  const int count = 1303;  // a block of 1024, then 69 four-point steps and 3 points
+  const int count = 1303;  // a block of 1024, then 69 groups of four and a rest of 3
   const int places[] = {0, 5, 10, 15, 1023, 1024, 1299, 1300, 1302};
   const float high = -0x1.c363ccp127f;     // -3e38
   const float offset = -0x1.2ced32p126f;   // -1e38
@@ -717,26 +582,8 @@ TEST_F(MoveCoreTest, CountWhoseArrayCannotBeAllocatedWritesNothing) {
 // The weight
 
 TEST(NearestFloatReciprocal, IsTheFloatNearestOneOverN) {
-  // Expected values: the binary32 nearest 1/n, found with exact rationals.
-  // From 2^24 + 1 on, 1.0f / (float)n would round n first and miss.
-  const struct {
-    int n;
-    float expected;
-  } cases[] = {
-      {1, 0x1p+0f},
-      {3, 0x1.555556p-2f},
-      {7, 0x1.24924ap-3f},
-      {10, 0x1.99999ap-4f},
-      {16777216, 0x1p-24f},
-      {16777217, 0x1.fffffep-25f},
-      {16777219, 0x1.fffffap-25f},
-      {33554435, 0x1.fffffep-26f},
-      {1073741825, 0x1p-30f},
-      {1431655765, 0x1.8p-31f},
-      {INT_MAX, 0x1p-31f},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(NearestFloatReciprocal(c.n), c.expected) << c.n;
+  for (const ReciprocalCase& c : kReciprocalCases) {
+    EXPECT_EQ(Bits(NearestFloatReciprocal(c.n)), Bits(c.expected)) << c.n;
   }
 }
 

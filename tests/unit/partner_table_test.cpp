@@ -9,7 +9,8 @@ namespace {
 // The control that a message about a control concerns: an edit's spinner,
 // a spinner's edit, a check box's edit; none for OK, Cancel, the group box,
 // the gaps between and around the row ids, and ids that agree with a row id
-// in their low 16 bits only. The ids as the dialog template numbers its
+// in their low 16 bits only (0 written out: what the dialog takes for "no
+// partner" and no control of it has). The ids as the dialog template numbers its
 // controls, written out rather than taken from the shared header, so that a
 // wrong id there shows here.
 struct PartnerCase {
@@ -29,7 +30,6 @@ TEST(PartnerTableTest, EachControlHasTheControlItsMessagesConcern) {
   for (const PartnerCase& c : kPartnerCases) {
     EXPECT_EQ(PartnerControlId(c.control), c.partner) << "control " << c.control;
   }
-  EXPECT_EQ(kNoPartner, 0);
 }
 
 }  // namespace
