@@ -7,6 +7,8 @@
 namespace {
 
 const DWORD kRedrawMs = 250;
+// A terminal whose width is not known is taken to be this wide.
+const size_t kUsualColumns = 80;
 
 struct Progress {
   CRITICAL_SECTION lock;
@@ -18,17 +20,44 @@ struct Progress {
   ULONGLONG began = 0;
   size_t lineLength = 0;
   std::string line;  // as last shown
+  size_t columns = kUsualColumns;
 };
 
 Progress* g_progress = nullptr;
 
+size_t CharactersIn(const std::string& text) {
+  size_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
+// The line, within the terminal's width: a line that wraps cannot be gone
+// back over with a carriage return. A long name loses its beginning.
+std::string Fitted(const std::string& what, const std::string& figure, size_t columns) {
+  const std::string prefix = "tarvolin-host: ";
+  const std::string ellipsis = "\xE2\x80\xA6";
+  std::string middle = what;
+  const size_t room = columns > 1 ? columns - 1 : 0;  // the last column would wrap on some terminals
+  const size_t verbEnd = what.find(' ') == std::string::npos ? 0 : what.find(' ') + 1;
+  std::string line = prefix + middle + ellipsis + " " + figure;
+  while (CharactersIn(line) > room && middle.size() > verbEnd) {
+    size_t cut = verbEnd + 1;
+    while (cut < middle.size() && (static_cast<unsigned char>(middle[cut]) & 0xC0) == 0x80) ++cut;
+    middle = middle.substr(0, verbEnd) + middle.substr(cut);
+    line = prefix + middle.substr(0, verbEnd) + ellipsis + middle.substr(verbEnd) + ellipsis + " " + figure;
+  }
+  return line;
+}
+
 std::string LineOf(const Progress& p, ULONGLONG now) {
-  std::string line = "tarvolin-host: " + p.what + "\xE2\x80\xA6 ";
+  std::string figure;
   if (p.total != 0) {
     const size_t done = p.done < p.total ? p.done : p.total;
-    return line + std::to_string(static_cast<unsigned>(done * 100.0 / p.total)) + " %";
+    figure = std::to_string(static_cast<unsigned>(done * 100.0 / p.total)) + " %";
+  } else {
+    figure = std::to_string(static_cast<unsigned>((now - p.began) / 1000)) + " s";
   }
-  return line + std::to_string(static_cast<unsigned>((now - p.began) / 1000)) + " s";
+  return Fitted(p.what, figure, p.columns);
 }
 
 // Back to the line's start, over what was there.
@@ -68,6 +97,11 @@ void PrepareProgress() {
   if (g_progress != nullptr || !StderrIsATerminal()) return;
   Progress* p = new Progress;
   InitializeCriticalSection(&p->lock);
+  CONSOLE_SCREEN_BUFFER_INFO console;
+  if (GetConsoleScreenBufferInfo(GetStdHandle(STD_ERROR_HANDLE), &console) &&
+      console.srWindow.Right > console.srWindow.Left) {
+    p->columns = static_cast<size_t>(console.srWindow.Right - console.srWindow.Left + 1);
+  }
   HANDLE thread = CreateThread(nullptr, 0, Redraw, p, 0, nullptr);
   if (thread == nullptr) return;  // no progress, nothing else lost
   CloseHandle(thread);

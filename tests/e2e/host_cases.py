@@ -285,6 +285,16 @@ CASES = [
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0", "--axes", "x"],
          exit=0, check=("1", "0,0,0", "x")),
 
+    # --- the typed texts are the plug-in's to read ------------------------
+    dict(name="target_beyond_float_range_is_refused_by_the_plugin",
+         input=HOUSE, existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "0;1e39;0"],
+         exit=1, stdout=["typed X \"0\", Y \"1e39\", Z \"0\"", "MQModifyObject returned 0: nothing moved"]),
+    dict(name="target_longer_than_the_dialog_reads",
+         # The dialog reads the first 31 characters: the checker is given those.
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "123456789012345678901234567890123,0,0"],
+         exit=0, check=("1", "1234567890123456789012345678901,0,0", "xyz")),
+
     # --- the plug-in warns instead ------------------------------------------
     dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",
          # Read as bytes, the UTF-16 file has no v line: nothing to select.

@@ -36,6 +36,7 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import progress_watch  # noqa: E402
+from run_host_case import CaseFailure as Failure, expect  # noqa: E402
 
 VERTICES = 10 ** 6
 # Seconds in which nothing needs to happen for the run's processes to have
@@ -45,47 +46,16 @@ GONE_WITHIN_S = 20
 KEPT = b"the old text\n"
 
 
-class Failure(Exception):
-    pass
-
-
-def expect(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
 def session_processes(session):
     """{pid: (command name, state)} of the processes in `session`."""
-    found = {}
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                stat = f.read()
-        except OSError:
-            continue
-        name = stat[stat.index("(") + 1:stat.rindex(")")]
-        fields = stat[stat.rindex(")") + 2:].split()
-        if int(fields[3]) == session:
-            found[int(entry)] = (name, fields[0])
-    return found
+    return {pid: (name, fields[0]) for pid, name, fields in progress_watch.process_stats()
+            if int(fields[3]) == session}
 
 
 def guards_of(pid):
     """The pids of tools/wine-run-watch processes that watch `pid`."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                words = f.read().split(b"\0")
-        except OSError:
-            continue
-        if any(w.endswith(b"wine-run-watch") for w in words[:2]) and str(pid).encode() in words:
-            found.append(int(entry))
-    return found
+    return [guard for guard, words in progress_watch.process_command_lines()
+            if any(w.endswith(b"wine-run-watch") for w in words[:2]) and str(pid).encode() in words]
 
 
 def alive(pid):
@@ -207,6 +177,8 @@ def captured(options):
 
 
 def no_display(options):
+    if os.path.exists(os.path.join(options.work, "out.obj")):
+        os.unlink(os.path.join(options.work, "out.obj"))
     env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
     house = os.path.join(options.source, "samples", "house.obj")
     # Waiting on a dialog no one can see uses no processor: the quiet limit
