@@ -4,21 +4,22 @@
 #include "hostapp/terminal_output.h"
 #include "hostapp/wide_text.h"
 
+#include <stdint.h>
 #include <windows.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
 
-// Bytes gathered before each WriteFile, and read back per ReadFile.
+// Bytes gathered before each WriteFile, and read per piece of a stream.
 const size_t kChunkBytes = 1 << 20;
+const size_t kStreamPieceBytes = 64 << 20;
 // ReadFile and WriteFile take a DWORD count; the input is read in pieces
 // well below it.
 const DWORD kLargestTransfer = 0x40000000u;
-
-// Held while an output is overwritten in place: an interruption waits for it.
-CRITICAL_SECTION g_overwriting;
-bool g_overwritingReady = false;
+// What a file written through --into is renamed to once it is whole.
+const wchar_t kFinishedSuffix[] = L".done";
 
 std::string ReasonFor(DWORD error) {
   switch (error) {
@@ -42,6 +43,9 @@ std::string ReasonFor(DWORD error) {
       return "the name is too long for Windows";
     case ERROR_DIRECTORY:
       return "a part of the path is not a folder";
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return "the pipe's reading end has closed";
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return "out of memory";
@@ -152,49 +156,6 @@ HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring* name, DWO
   return INVALID_HANDLE_VALUE;
 }
 
-// The file a path names once every symbolic link on the way is followed.
-std::wstring FinalPathOf(HANDLE file, const std::wstring& fallback) {
-  std::vector<wchar_t> buffer(MAX_PATH);
-  DWORD length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-  if (length >= buffer.size()) {
-    buffer.resize(length + 1);
-    length = GetFinalPathNameByHandleW(file, buffer.data(), static_cast<DWORD>(buffer.size()), 0);
-  }
-  if (length == 0 || length >= buffer.size()) return fallback;
-  std::wstring path(buffer.data(), length);
-  if (path.compare(0, 8, L"\\\\?\\UNC\\") == 0) return L"\\" + path.substr(7);
-  if (path.compare(0, 4, L"\\\\?\\") == 0) return path.substr(4);
-  return path;
-}
-
-// Copies the temporary file's bytes over the existing file's.
-bool OverwriteFrom(HANDLE temporary, HANDLE target, DWORD* error) {
-  LARGE_INTEGER zero;
-  zero.QuadPart = 0;
-  if (!SetFilePointerEx(temporary, zero, nullptr, FILE_BEGIN) || !SetFilePointerEx(target, zero, nullptr, FILE_BEGIN)) {
-    *error = GetLastError();
-    return false;
-  }
-  std::vector<char> chunk(kChunkBytes);
-  for (;;) {
-    DWORD got = 0;
-    if (!ReadFile(temporary, chunk.data(), static_cast<DWORD>(chunk.size()), &got, nullptr)) {
-      *error = GetLastError();
-      return false;
-    }
-    if (got == 0) break;
-    if (!WriteAll(target, chunk.data(), got)) {
-      *error = GetLastError();
-      return false;
-    }
-  }
-  if (!SetEndOfFile(target) || !FlushFileBuffers(target)) {
-    *error = GetLastError();
-    return false;
-  }
-  return true;
-}
-
 bool Renamed(HANDLE temporary, const std::wstring& from, const std::wstring& to, DWORD* error) {
   if (!SetDeleteOnClose(temporary, false)) {
     *error = GetLastError();
@@ -207,13 +168,100 @@ bool Renamed(HANDLE temporary, const std::wstring& from, const std::wstring& to,
   return false;
 }
 
+// What one input may be: a string's largest size (about 1 GB in a 32-bit
+// program), and no more than the mesh's 32-bit line offsets reach.
+size_t LargestInput() {
+  const size_t strings = std::string().max_size();
+  const size_t offsets = static_cast<size_t>(UINT32_MAX);
+  return strings < offsets ? strings : offsets;
+}
+
+std::string WhatTheProgramHolds() {
+  return "the " + std::to_string(LargestInput() >> 20) + " MB that this " + std::to_string(sizeof(void*) * 8) +
+         "-bit program can hold";
+}
+
+// A pipe whose writer has gone has ended; so has a file.
+bool IsEndOfInput(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF; }
+
+// Reads `file` to its end into `bytes`. `expected` is its size when known
+// (a disk file), read as one piece; a stream is read in pieces, put
+// together once it has ended, so that an endless one is refused after
+// holding no more than the limit.
+bool ReadToEnd(HANDLE file, size_t expected, std::string* bytes, std::string* reason) {
+  const size_t limit = LargestInput();
+  std::vector<std::string> pieces;
+  size_t total = 0;
+  size_t pieceSize = expected != 0 ? expected + 1 : kStreamPieceBytes;
+  for (;;) {
+    if (pieces.empty() || pieces.back().size() == pieces.back().capacity()) {
+      if (total == limit) {
+        // Full: the input must end right here.
+        char more = 0;
+        DWORD got = 0;
+        if (ReadFile(file, &more, 1, &got, nullptr) && got != 0) {
+          *reason = "it goes on past " + WhatTheProgramHolds();
+          return false;
+        }
+        break;
+      }
+      if (pieceSize > limit - total) pieceSize = limit - total;
+      pieces.emplace_back();
+      pieces.back().reserve(pieceSize);
+      pieceSize = kStreamPieceBytes;
+    }
+    std::string& piece = pieces.back();
+    const size_t room = piece.capacity() - piece.size();
+    const DWORD wanted = room > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(room);
+    const size_t had = piece.size();
+    piece.resize(had + wanted);
+    DWORD got = 0;
+    const bool ok = ReadFile(file, &piece[had], wanted, &got, nullptr) != 0;
+    const DWORD error = ok ? 0 : GetLastError();
+    piece.resize(had + got);
+    total += got;
+    if (!ok && !IsEndOfInput(error)) {
+      *reason = ReasonFor(error);
+      return false;
+    }
+    if (!ok || got == 0) break;
+  }
+  if (pieces.size() == 1) {
+    *bytes = std::move(pieces[0]);
+    return true;
+  }
+  bytes->clear();
+  bytes->reserve(total);
+  for (std::string& piece : pieces) {
+    bytes->append(piece);
+    std::string().swap(piece);
+  }
+  return true;
+}
+
+HANDLE StandardHandle(DWORD which) {
+  HANDLE handle = GetStdHandle(which);
+  return handle == nullptr ? INVALID_HANDLE_VALUE : handle;
+}
+
+// Hands what is produced on to `file` in chunks.
+bool ProduceInto(HANDLE file, const std::function<bool(const ByteSink&)>& produce, DWORD* error) {
+  ChunkedFile chunks;
+  chunks.file = file;
+  chunks.pending.reserve(kChunkBytes);
+  SetLastError(0);
+  const bool ok = produce(ByteSink{WriteToChunks, &chunks}) && chunks.Flush();
+  *error = ok ? 0 : GetLastError();
+  return ok;
+}
+
 BOOL WINAPI OnInterruption(DWORD event) {
   if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  // Waits for an overwrite in place to finish; the temporary file goes with
-  // its handle as the process ends. Ended at once, not by ExitProcess: that
-  // would detach the plug-in and the window system while the main thread
-  // is stopped inside the plug-in's dialog.
-  EnterCriticalSection(&g_overwriting);
+  // The output is only ever renamed into place, whole, and a temporary file
+  // goes with its handle as the process ends, so the program may end at
+  // any moment. Ended at once, not by ExitProcess: that would detach the
+  // plug-in and the window system while the main thread is stopped inside
+  // the plug-in's dialog.
   Complain("interrupted");
   TerminateProcess(GetCurrentProcess(), kExitInterrupted);
   return TRUE;
@@ -221,49 +269,62 @@ BOOL WINAPI OnInterruption(DWORD event) {
 
 }  // namespace
 
+bool IsStandardStream(const std::string& path) { return path == "-"; }
+
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* reason) {
+  if (IsStandardStream(path)) {
+    HANDLE input = StandardHandle(STD_INPUT_HANDLE);
+    if (input == INVALID_HANDLE_VALUE) {
+      *reason = "there is no standard input";
+      return false;
+    }
+    return ReadToEnd(input, 0, bytes, reason);
+  }
   const std::wstring name = WideFromUtf8(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     *reason = "it is a folder";
     return false;
   }
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     *reason = ReasonFor(GetLastError(), path);
     return false;
   }
+  // Only a disk file's size is known in advance; a pipe or a device (a
+  // FIFO, /dev/zero) is read as a stream.
+  size_t expected = 0;
   LARGE_INTEGER size;
-  bool ok = GetFileSizeEx(file, &size) != 0;
-  // A 32-bit program holds a string of about 1 GB at most.
-  if (ok && static_cast<unsigned long long>(size.QuadPart) > bytes->max_size()) {
-    CloseHandle(file);
-    *reason = "it is larger than the " + std::to_string(bytes->max_size() >> 20) +
-              " MB that this 32-bit program can hold";
-    return false;
-  }
-  if (ok) {
-    bytes->assign(static_cast<size_t>(size.QuadPart), '\0');
-    size_t done = 0;
-    while (ok && done < bytes->size()) {
-      const size_t left = bytes->size() - done;
-      DWORD got = 0;
-      ok = ReadFile(file, &(*bytes)[done], left > kLargestTransfer ? kLargestTransfer : static_cast<DWORD>(left),
-                    &got, nullptr) != 0;
-      if (got == 0) break;  // the file was shortened meanwhile: what is there is the file
-      done += got;
+  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+    if (static_cast<unsigned long long>(size.QuadPart) > LargestInput()) {
+      CloseHandle(file);
+      *reason = "it is larger than " + WhatTheProgramHolds();
+      return false;
     }
-    bytes->resize(done);
+    expected = static_cast<size_t>(size.QuadPart);
   }
-  const DWORD error = GetLastError();
+  const bool ok = ReadToEnd(file, expected, bytes, reason);
   CloseHandle(file);
-  if (!ok) *reason = ReasonFor(error);
   return ok;
 }
 
 bool ReplaceFileContents(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                          std::string* reason) {
+  DWORD error = 0;
+  if (IsStandardStream(path)) {
+    HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
+    if (output == INVALID_HANDLE_VALUE) {
+      *reason = "there is no standard output";
+      return false;
+    }
+    fflush(stdout);
+    if (!ProduceInto(output, produce, &error)) {
+      *reason = ReasonFor(error);
+      return false;
+    }
+    return true;
+  }
   const std::wstring name = WideFromUtf8(path);
   const DWORD attributes = GetFileAttributesW(name.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -274,74 +335,54 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
     *reason = "it is read-only";
     return false;
   }
-  // An existing file is opened for writing now, before anything is
-  // produced, so that one that cannot be written is refused at once.
-  HANDLE existing = INVALID_HANDLE_VALUE;
-  std::wstring target = name;
-  if (attributes != INVALID_FILE_ATTRIBUTES) {
-    existing = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (existing == INVALID_HANDLE_VALUE) {
-      *reason = ReasonFor(GetLastError());
-      return false;
-    }
-    target = FinalPathOf(existing, name);
-  }
-
   std::wstring temporaryName;
-  DWORD error = 0;
-  HANDLE temporary = CreateTemporaryBeside(target, &temporaryName, &error);
+  HANDLE temporary = CreateTemporaryBeside(name, &temporaryName, &error);
   if (temporary == INVALID_HANDLE_VALUE) {
-    if (existing != INVALID_HANDLE_VALUE) CloseHandle(existing);
     *reason = HasOverlongPart(path) ? ReasonFor(error, path)
               : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY
                   ? "its folder does not exist"
                   : "its folder cannot be written (" + ReasonFor(error) + ")";
     return false;
   }
-
-  ChunkedFile chunks;
-  chunks.file = temporary;
-  chunks.pending.reserve(kChunkBytes);
-  bool ok = produce(ByteSink{WriteToChunks, &chunks}) && chunks.Flush() && FlushFileBuffers(temporary) != 0;
-  if (!ok) {
-    error = GetLastError();
+  if (!ProduceInto(temporary, produce, &error) || !FlushFileBuffers(temporary)) {
+    if (error == 0) error = GetLastError();
     CloseHandle(temporary);
-    if (existing != INVALID_HANDLE_VALUE) CloseHandle(existing);
     *reason = ReasonFor(error);
     return false;
   }
-
-  if (existing == INVALID_HANDLE_VALUE) {
-    ok = Renamed(temporary, temporaryName, target, &error);
-    if (!ok) *reason = ReasonFor(error, path);
-    return ok;
+  if (!Renamed(temporary, temporaryName, name, &error)) {
+    *reason = ReasonFor(error, path);
+    return false;
   }
+  return true;
+}
 
-  EnterCriticalSection(&g_overwriting);
-  ok = OverwriteFrom(temporary, existing, &error);
-  CloseHandle(existing);
-  if (ok) {
-    CloseHandle(temporary);
-  } else {
-    // The file is half overwritten: the whole new text replaces it instead,
-    // as a new file.
-    DWORD renameError = 0;
-    *reason = Renamed(temporary, temporaryName, target, &renameError)
-                  ? "it could not be overwritten in place (" + ReasonFor(error) +
-                        "), so the new text replaced it as a new file, without its links and permission bits"
-                  : "it could not be overwritten in place (" + ReasonFor(error) +
-                        ") and is incomplete; the new text could not replace it either (" +
-                        ReasonFor(renameError) + ")";
+bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
+                   std::string* reason) {
+  const std::wstring name = WideFromUtf8(path);
+  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    *reason = ReasonFor(GetLastError(), path);
+    return false;
   }
-  LeaveCriticalSection(&g_overwriting);
+  DWORD error = 0;
+  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
+  *toBePlaced = disk;
+  bool ok = ProduceInto(file, produce, &error);
+  if (ok && disk && (!SetEndOfFile(file) || !FlushFileBuffers(file))) {
+    ok = false;
+    error = GetLastError();
+  }
+  CloseHandle(file);
+  // The new name tells the wrapper that the text is there whole, whatever
+  // becomes of this process afterwards.
+  if (ok && disk && !MoveFileExW(name.c_str(), (name + kFinishedSuffix).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    ok = false;
+    error = GetLastError();
+  }
+  if (!ok) *reason = ReasonFor(error);
   return ok;
 }
 
-void EndOnInterruption() {
-  if (!g_overwritingReady) {
-    InitializeCriticalSection(&g_overwriting);
-    g_overwritingReady = true;
-  }
-  SetConsoleCtrlHandler(OnInterruption, TRUE);
-}
+void EndOnInterruption() { SetConsoleCtrlHandler(OnInterruption, TRUE); }

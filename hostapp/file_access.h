@@ -1,16 +1,21 @@
 #pragma once
 
-// Reading the input and replacing the output whole (Windows only). Paths are
-// UTF-8 and reach Windows as UTF-16, so that every name works, whatever the
-// system's code page.
+// Reading the input and writing the output (Windows only). Paths are UTF-8
+// and reach Windows as UTF-16, so that every name works, whatever the
+// system's code page. "-" names standard input or standard output.
 
 #include <stddef.h>
 
 #include <functional>
 #include <string>
 
-// The file's bytes. False, with a short reason ("no such file", "it is a
-// folder", ...), when it cannot be read.
+// The name "-": standard input as the input, standard output as the output.
+bool IsStandardStream(const std::string& path);
+
+// The file's bytes, read to its end, as a stream when its size is not known
+// in advance (a pipe, a device, standard input). False, with a short reason
+// ("no such file", "it is a folder", ...), when it cannot be read, or when
+// it is larger than the program holds: an endless stream ends there.
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* reason);
 
 // Where produced bytes go; false when they could not be written.
@@ -20,18 +25,25 @@ struct ByteSink {
 };
 
 // Gives `path` the bytes that `produce` hands to its sink, all of them or
-// none. They are first written whole to a temporary file beside the file
-// `path` names (through a symbolic link, the link's target). A new file is
-// then that temporary file, renamed; an existing one is overwritten in place
-// from it, so that its hard links, permission bits and owner stay. A
-// read-only file is refused. False, with a short reason, when the file
-// cannot be written; `path` is then as it was (or, if the overwrite in
-// place failed half-way, holds the whole new text as a new file; the reason
-// says so). No temporary file is left behind, not even when the program is
-// ended meanwhile.
+// none: they are written whole to a temporary file beside it (through a
+// symbolic link, beside the link's target), which then replaces it by a
+// rename, so that no name ever shows half of it. A hard link of an existing
+// file keeps the old text; a read-only file is refused. "-" writes to
+// standard output. False, with a short reason, when the file cannot be
+// written; `path` is then as it was. No temporary file is left behind, not
+// even when the program is ended meanwhile. (Through tools/tarvolin-host
+// the wrapper does this placing on the Linux side, which also keeps the
+// file's permission bits; see WriteIntoFile.)
 bool ReplaceFileContents(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
                          std::string* reason);
 
-// Console Ctrl-C, Ctrl-Break and close end the program with
-// kExitInterrupted, but never while an output is being overwritten in place.
+// Writes the bytes straight into `path`, a file that exists already: the
+// temporary file that tools/tarvolin-host made beside the output, or a
+// device. A file is then renamed to `path` + ".done", the wrapper's sign
+// that it is whole; the wrapper puts that in the output's place, and
+// `*toBePlaced` is true.
+bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
+                   std::string* reason);
+
+// Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted.
 void EndOnInterruption();

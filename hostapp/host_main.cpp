@@ -13,7 +13,9 @@
 #include "hostapp/main_window.h"
 #include "hostapp/obj_mesh.h"
 #include "hostapp/plugin_loading.h"
+#include "hostapp/progress_line.h"
 #include "hostapp/selection_centroid.h"
+#include "hostapp/shown_text.h"
 #include "hostapp/terminal_output.h"
 #include "hostapp/vertex_selection.h"
 #include "hostapp/wide_text.h"
@@ -39,6 +41,9 @@ const char kHelp[] =
     "Reads a mesh from IN.obj (one object: every v line), selects vertices, loads the\n"
     "plug-in as a host does, runs its command once and writes the moved mesh to OUT.obj.\n"
     "Only the numbers of the v lines change; every other byte stays as it was.\n"
+    "IN.obj may be a pipe or a device, read to its end; - as IN.obj reads standard\n"
+    "input, and -o - writes the mesh to standard output (the report then goes to\n"
+    "standard error). OUT.obj is replaced whole, by a rename, or not at all.\n"
     "\n"
     "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all; @FILE reads\n"
     "                  the list from FILE (items separated by commas, blanks or lines)\n"
@@ -50,9 +55,13 @@ const char kHelp[] =
     "  --plugin PATH   the plug-in to load (default: the tarvolin.dll of this build)\n"
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
-    "2 bad command line or input, or OUT cannot be written, 3 the plug-in cannot be\n"
-    "loaded, lacks an export or refuses the host, 4 the host itself failed (out of memory\n"
-    "included), 130 interrupted (Ctrl-C).\n";
+    "2 bad command line or input (one beyond what the program holds included), or OUT\n"
+    "cannot be written, 3 the plug-in cannot be loaded, lacks an export or refuses the\n"
+    "host, 4 the host itself failed (out of memory included), 130 interrupted (Ctrl-C).\n";
+
+// Where the report lines go: standard error once standard output carries
+// the mesh.
+FILE* g_report = stdout;
 
 int Fail(int exitCode, const std::string& message) {
   Complain(message);
@@ -60,9 +69,10 @@ int Fail(int exitCode, const std::string& message) {
 }
 
 void Say(const char* label, const std::string& text) {
+  EndProgress();
   char column[16];
   snprintf(column, sizeof column, "%-11s", label);
-  WriteText(stdout, column + text + "\n");
+  WriteText(g_report, column + text + "\n");
 }
 
 std::string Hex8(uint32_t value) {
@@ -70,6 +80,24 @@ std::string Hex8(uint32_t value) {
   snprintf(text, sizeof text, "%08X", static_cast<unsigned>(value));
   return text;
 }
+
+// Set by tools/tarvolin-host, which passes each absolute Linux path it is
+// given as a name on drive Z:: the person typed the Linux path, and sees it.
+const wchar_t kLinuxNamesVariable[] = L"TARVOLIN_HOST_LINUX_NAMES";
+bool g_namesTypedOnLinux = false;
+
+void LearnHowNamesWereTyped() {
+  wchar_t value[4];
+  const DWORD length = GetEnvironmentVariableW(kLinuxNamesVariable, value, 4);
+  g_namesTypedOnLinux = length == 1 && value[0] == L'1';
+}
+
+// A file name as the person typed it, every byte of it visible.
+std::string Shown(const std::string& name) { return VisibleText(g_namesTypedOnLinux ? LinuxPathOf(name) : name, 0); }
+
+// The input and the output by name, or as the standard streams "-" names.
+std::string ShownInput(const std::string& name) { return IsStandardStream(name) ? "standard input" : Shown(name); }
+std::string ShownOutput(const std::string& name) { return IsStandardStream(name) ? "standard output" : Shown(name); }
 
 std::string DefaultPluginPath() {
   std::string path = TARVOLIN_DEFAULT_PLUGIN;
@@ -112,7 +140,7 @@ bool SelectionList(const std::string& selection, std::string* list) {
   std::string text;
   std::string reason;
   if (!ReadWholeFile(path, &text, &reason)) {
-    Complain("--select: cannot read " + path + ": " + reason);
+    Complain("--select: cannot read " + Shown(path) + ": " + reason);
     return false;
   }
   *list = SelectionListFromFile(text);
@@ -121,21 +149,22 @@ bool SelectionList(const std::string& selection, std::string* list) {
 
 // False, with the line on stderr, when the input or the selection is bad.
 bool ReadMesh(const HostOptions& options, Mesh* mesh) {
+  BeginProgress("reading " + Shown(options.input), 0);
   std::string bytes;
   std::string reason;
   if (!ReadWholeFile(options.input, &bytes, &reason)) {
-    Complain("cannot read " + options.input + ": " + reason);
+    Complain("cannot read " + ShownInput(options.input) + ": " + reason);
     return false;
   }
   ObjError error;
   if (!ParseObj(std::move(bytes), &mesh->obj, &error)) {
-    Complain(options.input + (error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string()) +
-             ": " + error.message);
+    const std::string line = error.lineNumber != 0 ? ":" + std::to_string(error.lineNumber) : std::string();
+    Complain(ShownInput(options.input) + line + ": " + error.message);
     return false;
   }
   const size_t count = mesh->obj.positions.size();
   if (count > static_cast<size_t>(INT_MAX)) {
-    Complain(options.input + ": more vertices than a host object holds");
+    Complain(ShownInput(options.input) + ": more vertices than a host object holds");
     return false;
   }
   std::string list;
@@ -145,6 +174,7 @@ bool ReadMesh(const HostOptions& options, Mesh* mesh) {
     return false;
   }
   for (unsigned char s : mesh->selected) mesh->selectedCount += s;
+  EndProgress();
   return true;
 }
 
@@ -200,7 +230,11 @@ bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND win
     Say("dialog", "waiting for you: set the position in the plug-in's dialog and press OK or Cancel");
   }
 
+  // A person at the dialog needs no clock; a scripted move of a large mesh
+  // takes a while.
+  if (options.scripted) BeginProgress("running the plug-in's command", 0);
   *commandResult = plugin.modifyObject(kCommandIndex, document);
+  EndProgress();
 
   if (scriptThread == nullptr) {
     Say("dialog", *commandResult == 1 ? "answered with OK" : "no move: Cancel, or the plug-in's warning");
@@ -244,10 +278,10 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   if (!InitPlugin(plugin, ansiSelf, shownSelf, &reason)) return Fail(kExitPluginProblem, reason);
 
   const size_t count = mesh.obj.positions.size();
-  const std::string meshLine = options.input + ": " + std::to_string(count) + " vertices, " +
+  const std::string meshLine = ShownInput(options.input) + ": " + CountOf(count, "vertex", "vertices") + ", " +
                                std::to_string(mesh.selectedCount) + " selected";
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
-  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + pluginPath);
+  HWND window = CreateMainWindow(meshLine + "\nplug-in: " + Shown(pluginPath));
   DocumentHandle document = window != nullptr ? StandinCreateDocument() : nullptr;
   int code = kGoOn;
   if (window == nullptr) {
@@ -264,8 +298,8 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
     if (!RunCommand(options, plugin, window, document, &result)) {
       code = kExitHostFailure;
     } else if (result != 1) {
-      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " + options.output +
-                        " not written");
+      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " +
+                        ShownOutput(options.output) + " not written");
       code = kExitNothingMoved;
     } else {
       Say("result", "MQModifyObject returned 1");
@@ -279,9 +313,16 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
   return code;
 }
 
+struct CountingSink {
+  const ByteSink* sink;
+  size_t written;
+};
+
 bool WriteToSink(void* context, const char* bytes, size_t count) {
-  const ByteSink* sink = static_cast<const ByteSink*>(context);
-  return sink->write(sink->context, bytes, count);
+  CountingSink* counting = static_cast<CountingSink*>(context);
+  counting->written += count;
+  AdvanceProgress(counting->written);
+  return counting->sink->write(counting->sink->context, bytes, count);
 }
 
 int Run(const HostOptions& options) {
@@ -291,8 +332,8 @@ int Run(const HostOptions& options) {
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   LoadedPlugin plugin;
   std::string reason;
-  if (!LoadPlugin(pluginPath, &plugin, &reason)) return Fail(kExitPluginProblem, reason);
-  Say("plug-in", pluginPath);
+  if (!LoadPlugin(pluginPath, Shown(pluginPath), &plugin, &reason)) return Fail(kExitPluginProblem, reason);
+  Say("plug-in", Shown(pluginPath));
   Say("name", Utf8FromCodePage932(plugin.name.c_str()));
   Say("identity", "version " + std::to_string(plugin.version) + ", kind " + std::to_string(plugin.kind) +
                       ", id " + Hex8(plugin.id[0]) + " " + Hex8(plugin.id[1]));
@@ -311,15 +352,29 @@ int Run(const HostOptions& options) {
   if (bad < moved.size()) {
     return Fail(kExitBadInput, "the move puts vertex " + std::to_string(bad + 1) +
                                    " beyond the range of a float coordinate, which an OBJ file cannot hold; " +
-                                   options.output + " not written");
+                                   ShownOutput(options.output) + " not written");
   }
   const auto produce = [&](const ByteSink& sink) {
-    return WriteObj(mesh.obj, moved.data(), WriteToSink, const_cast<ByteSink*>(&sink));
+    CountingSink counting = {&sink, 0};
+    return WriteObj(mesh.obj, moved.data(), WriteToSink, &counting);
   };
-  if (!ReplaceFileContents(options.output, produce, &reason)) {
-    return Fail(kExitBadInput, "cannot write " + options.output + ": " + reason);
+  // About as long as the input: only numbers change.
+  BeginProgress("writing " + ShownOutput(options.output), mesh.obj.text.size());
+  // Through the wrapper the text goes into the temporary file it made,
+  // which it renames into place and reports once this program has ended.
+  if (!options.into.empty()) {
+    bool toBePlaced = false;
+    if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
+      return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
+    }
+    EndProgress();  // the wrapper's line comes next
+    if (!toBePlaced) Say("wrote", Shown(options.output));
+    return kExitMoved;
   }
-  Say("wrote", options.output);
+  if (!ReplaceFileContents(options.output, produce, &reason)) {
+    return Fail(kExitBadInput, "cannot write " + ShownOutput(options.output) + ": " + reason);
+  }
+  Say("wrote", ShownOutput(options.output));
   return kExitMoved;
 }
 
@@ -340,6 +395,8 @@ int wmain(int argc, wchar_t** argv) {
   std::set_new_handler(OutOfMemory);
   PrepareTerminalOutput();
   EndOnInterruption();
+  LearnHowNamesWereTyped();
+  PrepareProgress();
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;
@@ -347,6 +404,7 @@ int wmain(int argc, wchar_t** argv) {
   HostOptions options;
   std::string error;
   if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
+  if (IsStandardStream(options.output)) g_report = stderr;
   if (options.help) {
     WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
     return kExitMoved;

@@ -1,8 +1,7 @@
 #include "hostapp/host_options.h"
 
-#include "ui/number_text.h"
+#include "hostapp/shown_text.h"
 
-#include <math.h>
 #include <string.h>
 
 const char kHostUsage[] =
@@ -11,10 +10,6 @@ const char kHostUsage[] =
 namespace {
 
 const char kAxisNames[3] = {'X', 'Y', 'Z'};
-
-// The edit keeps more, but the dialog reads no further than this, so a
-// longer text would be cut without the user noticing.
-const size_t kLongestTargetText = kCoordinateTextSize - 1;
 
 bool IsTypeable(char c) { return c >= 0x20 && c <= 0x7E; }
 
@@ -25,7 +20,7 @@ bool HasDigit(const std::string& text) {
   return false;
 }
 
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+std::string Quoted(const std::string& text) { return QuotedText(text); }
 
 }  // namespace
 
@@ -56,17 +51,6 @@ bool SplitTargetTexts(const std::string& value, std::string (&texts)[3], std::st
     }
     if (!HasDigit(text)) {
       *error = name + " has no digit";
-      return false;
-    }
-    if (text.size() > kLongestTargetText) {
-      *error = name + " is longer than the " + std::to_string(kLongestTargetText) +
-               " characters the dialog reads";
-      return false;
-    }
-    // The dialog narrows what it reads to float; beyond that range the
-    // object would be moved to infinity, which no OBJ file can hold.
-    if (!isfinite(static_cast<float>(ReadCoordinateText(text.c_str())))) {
-      *error = name + " lies beyond the range of a float coordinate";
       return false;
     }
   }
@@ -102,6 +86,7 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
   bool haveSelection = false;
   bool haveAxes = false;
   bool havePlugin = false;
+  bool haveInto = false;
   bool haveInput = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -125,6 +110,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
       given = &haveAxes;
     } else if (arg == "--plugin") {
       given = &havePlugin;
+    } else if (arg == "--into") {
+      given = &haveInto;
     } else {
       *error = "unknown option " + Quoted(arg) + " (" + kHostUsage + ")";
       return false;
@@ -147,8 +134,10 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
       if (!SplitTargetTexts(value, options->targetTexts, error)) return false;
     } else if (arg == "--axes") {
       if (!ParseAxisLetters(value, options->axes, error)) return false;
-    } else {
+    } else if (arg == "--plugin") {
       options->plugin = value;
+    } else {
+      options->into = value;
     }
   }
 
@@ -164,7 +153,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
     *error = "--axes goes with --target: without it the axes are set in the dialog";
     return false;
   }
-  if (options->input.empty() || options->output.empty() || (havePlugin && options->plugin.empty())) {
+  if (options->input.empty() || options->output.empty() || (havePlugin && options->plugin.empty()) ||
+      (haveInto && options->into.empty())) {
     *error = "a file name is empty";
     return false;
   }

@@ -19,6 +19,9 @@ struct HostOptions {
   std::string targetTexts[3];
   bool axes[3] = {true, true, true};  // X, Y, Z check boxes as OK finds them
   std::string plugin;                 // empty: the plug-in of the same build
+  // --into PATH (given by tools/tarvolin-host): the text goes straight into
+  // this existing file, which the wrapper then puts in the output's place.
+  std::string into;
   bool help = false;                  // -h or --help: print the usage, nothing else
 };
 
@@ -31,7 +34,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
 // "X,Y,Z" split into the three texts to type. The texts are separated by
 // commas, or by semicolons when the value holds one, so that a text may
 // itself hold a comma ("1,5;0;0" types "1,5" into X). Each text must be
-// typeable (printable ASCII), hold a digit, and fit in what the dialog reads.
+// typeable (printable ASCII) and hold a digit; what it reads as is the
+// dialog's to decide, as for a person typing it.
 bool SplitTargetTexts(const std::string& value, std::string (&texts)[3], std::string* error);
 
 // "xz" and the like: the enabled axes, each letter at most once, in any order

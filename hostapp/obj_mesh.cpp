@@ -1,5 +1,7 @@
 #include "hostapp/obj_mesh.h"
 
+#include "hostapp/shown_text.h"
+
 #include <math.h>
 #include <stdlib.h>
 #include <string.h>
@@ -41,26 +43,39 @@ bool NextToken(const char* text, size_t end, size_t* at, size_t* start, size_t* 
   return true;
 }
 
+enum NumberReading { kNumberRead, kNotANumber, kBeyondFloatRange };
+
 // A finite decimal number and nothing else: OBJ files carry no hexadecimal,
-// infinity or not-a-number spellings, which strtof would accept.
-bool ReadFloat(const char* text, size_t length, float* value) {
-  if (length == 0) return false;
+// infinity or not-a-number spellings, which strtof would accept. A decimal
+// number too large for a float is told apart from text that is none.
+NumberReading ReadFloat(const char* text, size_t length, float* value) {
+  if (length == 0) return kNotANumber;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
-    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return false;
+    if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E')) return kNotANumber;
   }
   // The exact, locale-free reader, which takes no leading plus.
   const char* first = text[0] == '+' && length > 1 && text[1] != '-' && text[1] != '+' ? text + 1 : text;
   const std::from_chars_result read = std::from_chars(first, text + length, *value);
-  if (read.ec == std::errc() && read.ptr == text + length) return true;
+  if (read.ec == std::errc() && read.ptr == text + length) return kNumberRead;
   // What it refuses (a number below the smallest float, which rounds to
-  // zero, or text it does not take) strtof decides, as any OBJ reader would.
+  // zero, or one beyond the largest, or text it does not take) strtof
+  // decides, as any OBJ reader would.
   const std::string copy(text, length);
   char* end = nullptr;
   const float v = strtof(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !isfinite(v)) return false;
+  if (end != copy.c_str() + copy.size()) return kNotANumber;
+  if (!isfinite(v)) return kBeyondFloatRange;
   *value = v;
-  return true;
+  return kNumberRead;
+}
+
+// The text at `start` as a message quotes it. Only as many bytes are looked
+// at as the quote can show (a character takes four at most), however long
+// the text.
+std::string Excerpt(const std::string& text, size_t start, size_t length) {
+  const size_t enough = kLongestQuote * 4 + 4;
+  return VisibleText(text.substr(start, length < enough ? length : enough));
 }
 
 size_t LineNumberAt(const std::string& text, size_t offset) {
@@ -94,10 +109,13 @@ bool ParseObj(std::string text, ObjMesh* mesh, ObjError* error) {
       float xyz[3];
       for (int axis = 0; axis < 3; ++axis) {
         const bool present = NextToken(data, content, &at, &start, &length) && data[start] != '#';
-        if (!present || !ReadFloat(data + start, length, &xyz[axis])) {
+        const NumberReading reading = present ? ReadFloat(data + start, length, &xyz[axis]) : kNotANumber;
+        if (reading != kNumberRead) {
           error->lineNumber = LineNumberAt(bytes, begin);
-          error->message =
-              present ? "not a number: " + bytes.substr(start, length) : "a vertex needs three coordinates";
+          const std::string shown = Excerpt(bytes, start, length);
+          error->message = !present                        ? "a vertex needs three coordinates"
+                           : reading == kBeyondFloatRange ? "beyond the range of a float: " + shown
+                                                          : "not a number: " + shown;
           return false;
         }
       }

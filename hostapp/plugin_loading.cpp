@@ -1,7 +1,7 @@
 #include "hostapp/plugin_loading.h"
 
+#include "host/plugin_interface.h"
 #include "hostapp/wide_text.h"
-#include "plugin/identity.h"
 
 namespace {
 
@@ -23,8 +23,8 @@ const char kHostKind[] = "64-bit";
 const char kHostKind[] = "32-bit";
 #endif
 
-std::string LoadFailure(const std::string& path, DWORD error) {
-  const std::string prefix = "cannot load the plug-in " + path + ": ";
+std::string LoadFailure(const std::string& path, const std::string& shownPath, DWORD error) {
+  const std::string prefix = "cannot load the plug-in " + shownPath + ": ";
   const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return prefix + "no such file";
   if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return prefix + "it is a folder";
@@ -35,7 +35,7 @@ std::string LoadFailure(const std::string& path, DWORD error) {
 
 }  // namespace
 
-bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reason) {
+bool LoadPlugin(const std::string& path, const std::string& shownPath, LoadedPlugin* plugin, std::string* reason) {
   *plugin = LoadedPlugin();
   // A file that is no module must be an error here, not a box on the screen.
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -43,7 +43,7 @@ bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reas
   const DWORD error = GetLastError();
   SetErrorMode(oldMode);
   if (module == nullptr) {
-    *reason = LoadFailure(path, error);
+    *reason = LoadFailure(path, shownPath, error);
     return false;
   }
 
@@ -60,7 +60,7 @@ bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reas
   if (!missing.empty()) {
     FreeLibrary(module);
     *plugin = LoadedPlugin();
-    *reason = path + " is not a plug-in: it does not export " + missing;
+    *reason = shownPath + " is not a plug-in: it does not export " + missing;
     return false;
   }
   plugin->module = module;
@@ -88,7 +88,7 @@ bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reas
   }
   if (!refusal.empty()) {
     UnloadPlugin(plugin);
-    *reason = "cannot use the plug-in " + path + ": " + refusal;
+    *reason = "cannot use the plug-in " + shownPath + ": " + refusal;
     return false;
   }
   return true;

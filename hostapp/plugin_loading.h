@@ -39,11 +39,11 @@ struct LoadedPlugin {
   std::vector<std::string> commands;  // code page 932, by command index
 };
 
-// Loads the module (a UTF-8 path), finds every export and asks the plug-in for its version,
+// Loads the module (a UTF-8 path; `shownPath` is how messages name it), finds every export and asks the plug-in for its version,
 // kind, identity, name and command strings (MQEnumString from 0 until null).
 // False, with a one-line reason, when the module cannot be loaded, lacks an
 // export, or is not a plug-in this host can run; the module is released then.
-bool LoadPlugin(const std::string& path, LoadedPlugin* plugin, std::string* reason);
+bool LoadPlugin(const std::string& path, const std::string& shownPath, LoadedPlugin* plugin, std::string* reason);
 
 // MQInit with the file name of the module that exports the host functions,
 // in the code page the plug-in reads it in; `shownName` is the same as

@@ -1,5 +1,6 @@
 #include "hostapp/terminal_output.h"
 
+#include "hostapp/progress_line.h"
 #include "hostapp/wide_text.h"
 
 #include <fcntl.h>
@@ -25,4 +26,7 @@ void WriteText(FILE* stream, const std::string& utf8) {
   fflush(stream);
 }
 
-void Complain(const std::string& message) { WriteText(stderr, "tarvolin-host: " + message + "\n"); }
+void Complain(const std::string& message) {
+  EndProgress();
+  WriteText(stderr, "tarvolin-host: " + message + "\n");
+}

@@ -1,5 +1,7 @@
 #include "hostapp/vertex_selection.h"
 
+#include "hostapp/shown_text.h"
+
 #include <stdint.h>
 
 namespace {
@@ -43,12 +45,12 @@ bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vect
                         ? ReadIndex(item, &first) && (last = first, true)
                         : ReadIndex(item.substr(0, dash), &first) && ReadIndex(item.substr(dash + 1), &last);
     if (!ok || last < first) {
-      *error = "not a vertex index or range: \"" + item + "\"";
+      *error = "not a vertex index or range: " + QuotedText(item);
       return false;
     }
     if (first < 1 || last > vertexCount) {
       *error = "vertex " + std::to_string(first < 1 ? first : last) + " is out of range (the mesh has " +
-               std::to_string(vertexCount) + " vertices)";
+               CountOf(vertexCount, "vertex", "vertices") + ")";
       return false;
     }
     for (uint64_t i = first; i <= last; ++i) (*selected)[static_cast<size_t>(i - 1)] = 1;
@@ -58,10 +60,14 @@ bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vect
 }
 
 std::string SelectionListFromFile(const std::string& text) {
+  // Notepad begins a UTF-8 file with a byte order mark.
+  static const char kByteOrderMark[] = "\xEF\xBB\xBF";
+  const size_t skipped = text.compare(0, 3, kByteOrderMark) == 0 ? 3 : 0;
   std::string list;
   list.reserve(text.size());
   bool separated = false;
-  for (char c : text) {
+  for (size_t i = skipped; i < text.size(); ++i) {
+    const char c = text[i];
     if (IsSeparatorInFile(c)) {
       separated = !list.empty();
       continue;

@@ -15,5 +15,6 @@ bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vect
                           std::string* error);
 
 // The list as a file holds it (--select @FILE): the same items, separated by
-// commas, blanks or line ends, as a list for ParseVertexSelection.
+// commas, blanks or line ends, after a UTF-8 byte order mark if there is
+// one, as a list for ParseVertexSelection.
 std::string SelectionListFromFile(const std::string& text);

@@ -1,12 +1,11 @@
 #pragma once
 
+#include "host/plugin_interface.h"
+
 #include <stdint.h>
 
-// What the host learns about the plug-in before it initialises it.
-enum : int {
-  kInterfaceVersion = 0x0231,  // 561
-  kPlugInKind = 4,             // a command that modifies an object
-};
+// What the host learns about this plug-in before it initialises it: the
+// interface version and kind (host/plugin_interface.h), and its identity.
 enum : uint32_t {
   kPlugInIdFirst = 0xDEAD1200u,
   kPlugInIdSecond = 0x125F0003u,

@@ -1,5 +1,7 @@
 # Sourced by tools/wine-run and tools/with-display: starts an Xvfb on a free
-# display and exports DISPLAY for it; xvfb_pid names the server.
+# display and exports DISPLAY for it; xvfb_pid names the server. When
+# xvfb_watch_fd is set, "xvfb PID" is written to it as soon as the server
+# has started (for tools/wine-run-watch).
 #
 # Xvfb writes its display number once it listens. It is waited for as long
 # as it lives, however busy the machine is; a server that dies without
@@ -12,6 +14,7 @@ start_xvfb() {
   fdfile=$(mktemp)
   Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp >"$fdfile" 2>/dev/null </dev/null &
   xvfb_pid=$!
+  if [ -n "${xvfb_watch_fd:-}" ]; then echo "xvfb $xvfb_pid" >&"$xvfb_watch_fd"; fi
   while [ ! -s "$fdfile" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$waited" -lt $((xvfb_quiet_limit_s * 20)) ]; do
     sleep 0.05
     waited=$((waited + 1))

@@ -35,11 +35,25 @@ Per case:
             be there, unchanged, afterwards
   sparse    {name: size}: files of that many zero bytes made in {work},
             taking no disk space
-  output    the name of {out} in {work} (default out.obj)
+  output    the name of {out} in {work} (default out.obj); "-" for standard
+            output, which then holds the mesh (the report goes to stderr)
   link      with existing: {out} is a "symbolic" or "hard" link to
-            target.obj, which holds the existing bytes; the link must stay
+            target.obj, which holds the existing bytes; a symbolic link must
+            stay and its target get the text, a hard-linked output becomes
+            a file of its own and target.obj must keep the old bytes.
+            "dangling": {out} is a symbolic link to target.obj, which does
+            not exist; the run must create it
   mode      with existing: the existing output's permission bits, which
-            must stay
+            must stay (a new output must have those of the umask)
+  umask     the umask the run is started with
+  hold_server
+            another run's Wine server, started under umask 0, holds the
+            prefix before the run
+  note      a regular expression for a line on stderr, before the rest,
+            that a run which succeeds writes too
+  stdin     a file the run gets as standard input
+  fifo      {name: file}: FIFOs made in {work}, each with a writer that
+            writes the file's bytes into it
   bits      the case is about the limits of a host of this kind only (32 or
             64); without it a case belongs to both
 """
@@ -50,6 +64,14 @@ HOUSE = "{source}/samples/house.obj"
 TWO_VERTICES = b"v 1 2 3\nv 4 5 6\n"
 # Beyond the range of a float once the second vertex moves by 1e38 along x.
 FAR_VERTICES = b"v 0 0 0\nv 3e38 0 0\n"
+# An existing output far longer than the new text: none of its tail may stay.
+LONG_OLD_OUTPUT = b"# an older and much longer file\n" + b"v 9.87654321 9.87654321 9.87654321\n" * 40000
+# More than 1 MiB of face lines after the last v line, the usual shape.
+FACES_AFTER_THE_VERTICES = b"".join(b"v %d 0.5 -%d\n" % (i, i) for i in range(1, 7)) + \
+    b"f 1 2 3\nf 4 5 6\nf 1 3 5\n" * 50000
+# Latin-1 bytes in a name (0xE9, 0xE8), as Python names them on Linux.
+LATIN1_E_ACUTE = "m\udce9.obj"
+LATIN1_E_GRAVE = "m\udce8.obj"
 # A Windows command line holds at most 32767 characters.
 LONG_SELECTION = ",".join(["1"] * 17000)
 
@@ -129,10 +151,59 @@ CASES = [
          input=HOUSE, existing=b"an older file\n", link="symbolic", mode=0o640,
          args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
          exit=0, check=("all", "-1,-2,-3", "xyz")),
-    dict(name="hard_link_output_stays_linked",
+    dict(name="hard_linked_output_is_replaced_and_its_other_link_keeps_the_old_text",
+         # Both names cannot get the new text at the same instant: keeping
+         # each whole wins, and the run says so before it starts.
          input=HOUSE, existing=b"an older file\n", link="hard",
          args=["-o", "{out}", "--select", "1-4", "--target", "5,5,5"],
-         exit=0, check=("1-4", "5,5,5", "xyz")),
+         exit=0, check=("1-4", "5,5,5", "xyz"),
+         note=r"tarvolin-host: .*out\.obj has 2 hard links: it is written as a new file, and its other links "
+              r"keep the old text"),
+    dict(name="dangling_symbolic_link_output_creates_its_target",
+         input=HOUSE, link="dangling", umask=0o027,
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz")),
+    dict(name="existing_output_longer_than_the_new_text",
+         input=HOUSE, existing=LONG_OLD_OUTPUT,
+         args=["-o", "{out}", "--select", "5-9", "--target", "0.5,0.25,0.125"],
+         exit=0, check=("5-9", "0.5,0.25,0.125", "xyz")),
+    dict(name="mebibyte_of_faces_after_the_last_moved_vertex",
+         files={"faces.obj": FACES_AFTER_THE_VERTICES}, input="{work}/faces.obj",
+         existing=FACES_AFTER_THE_VERTICES[:-3000] + b"# older\n",
+         args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
+         exit=0, check=("all", "-1,-2,-3", "xyz")),
+    dict(name="new_output_takes_the_callers_umask_not_the_servers",
+         input=HOUSE, umask=0o077, hold_server=True,
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz")),
+    dict(name="input_name_not_valid_utf8_is_refused",
+         # Wine would read the file named with 0xE8 instead.
+         files={LATIN1_E_ACUTE: TWO_VERTICES, LATIN1_E_GRAVE: b"v 9 9 9\n"}, input="{work}/" + LATIN1_E_ACUTE,
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: the input file's name .*/m\\xe9\.obj is not valid UTF-8, the encoding in "
+                        r"which Wine reads names, so Wine would open another file; rename it"),
+    dict(name="output_name_not_valid_utf8_is_written_by_its_exact_bytes",
+         # The wrapper places the output itself; the file named with 0xE8
+         # must stay as it was.
+         files={LATIN1_E_GRAVE: b"v 9 9 9\n"}, input=HOUSE, output=LATIN1_E_ACUTE,
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["m\\xe9.obj"]),
+
+    # --- streams ------------------------------------------------------------
+    dict(name="standard_input_to_standard_output",
+         input="-", stdin=HOUSE, output="-",
+         args=["-o", "-", "--select", "11-18", "--target", "0,10,0", "--axes", "xz"],
+         exit=0, check=("11-18", "0,10,0", "xz"),
+         stdout=["mesh       standard input: 26 vertices, 8 selected", "wrote      standard output"]),
+    dict(name="fifo_input_is_read_to_its_end",
+         fifo={"pipe.obj": HOUSE}, input="{work}/pipe.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["pipe.obj: 26 vertices, 26 selected"]),
+    dict(name="endless_input_is_refused_at_what_the_program_holds",
+         input="/dev/zero", existing=b"kept\n",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read .*zero: it goes on past the \d+ MB that this <host-bits> "
+                        r"program can hold"),
     dict(name="output_permission_bits_are_kept",
          input=HOUSE, existing=b"an older file\n", mode=0o600,
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
@@ -177,6 +248,52 @@ CASES = [
          input=HOUSE, args=["-o", "{out}", "--select", LONG_SELECTION, "--target", "1,2,3"],
          exit=2, stderr=r"tarvolin-host: the command line is \d+ characters long, more than the 32767 "
                         r"Windows takes; give a long selection as --select @FILE"),
+
+    # --- messages a terminal can show, about the names as typed ----------
+    dict(name="absolute_input_is_named_as_typed",
+         files={"bad.obj": b"v 0 0 0\nv 1 2 3.1+e2\n"}, input="{work}/bad.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: <work>/bad\.obj:2: not a number: 3\.1\+e2"),
+    dict(name="relative_names_stay_relative",
+         files={"list.txt": b"1\n"}, input="./nosuch.obj",
+         args=["-o", "{out}", "--select", "@./list.txt", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read \./nosuch\.obj: no such file"),
+    dict(name="plugin_named_as_typed",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "{work}/nosuch.dll"],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in <work>/nosuch\.dll: no such file"),
+    dict(name="coordinate_beyond_float_range_says_so",
+         files={"far.obj": b"v 0 0 0\nv 1e39 0 0\n"}, input="far.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: far\.obj:2: beyond the range of a float: 1e39"),
+    dict(name="long_bad_number_is_quoted_short_and_visible",
+         # A NUL and a CR inside the number, and 100 000 digits after them.
+         files={"long.obj": b"v 0 0 0\nv 1\x002\r3" + b"4" * 100000 + b" 0 0\n"}, input="long.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: long\.obj:2: not a number: 1\\x002\\r3" + "4" * 35 + "…"),
+    dict(name="selection_file_with_a_byte_order_mark",
+         files={"notepad.txt": b"\xef\xbb\xbf11-14\r\n15-18\r\n"},
+         cwd="{source}", input="samples/house.obj",
+         args=["-o", "{out}", "--select", "@{work}/notepad.txt", "--target", "0,10,0", "--axes", "xz"],
+         exit=0, check=("11-18", "0,10,0", "xz"), stdout=["26 vertices, 8 selected"]),
+    dict(name="one_vertex_is_one_vertex",
+         files={"one.obj": b"v 1 2 3\n"}, input="one.obj",
+         args=["-o", "{out}", "--select", "1,2", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: vertex 2 is out of range \(the mesh has 1 vertex\)"),
+    dict(name="largest_float_just_below_the_halfway_point_moves",
+         # Read as the largest float; the checker must judge it too.
+         files={"edge.obj": b"v 340282356779733661637539395458142568447.9 0 0\nv 0 0 0\n"}, input="edge.obj",
+         args=["-o", "{out}", "--select", "1", "--target", "0,0,0", "--axes", "x"],
+         exit=0, check=("1", "0,0,0", "x")),
+
+    # --- the typed texts are the plug-in's to read ------------------------
+    dict(name="target_beyond_float_range_is_refused_by_the_plugin",
+         input=HOUSE, existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "0;1e39;0"],
+         exit=1, stdout=["typed X \"0\", Y \"1e39\", Z \"0\"", "MQModifyObject returned 0: nothing moved"]),
+    dict(name="target_longer_than_the_dialog_reads",
+         # The dialog reads the first 31 characters: the checker is given those.
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "123456789012345678901234567890123,0,0"],
+         exit=0, check=("1", "1234567890123456789012345678901,0,0", "xyz")),
 
     # --- the plug-in warns instead ------------------------------------------
     dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",

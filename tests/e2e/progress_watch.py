@@ -26,10 +26,9 @@ def start(command, **popen_args):
                             start_new_session=True, **popen_args)
 
 
-def session_cpu_ticks(session):
-    """The CPU time of every process in `session`, with its waited-for
-    children's, in clock ticks."""
-    total = 0
+def process_stats():
+    """(pid, command name, the fields after it) of every process, from
+    /proc/PID/stat: state, ppid, pgrp, session, ..."""
     for entry in os.listdir("/proc"):
         if not entry.isdigit():
             continue
@@ -38,9 +37,28 @@ def session_cpu_ticks(session):
                 stat = f.read()
         except OSError:
             continue
-        # After "pid (name)": state, ppid, pgrp, session, ... utime is the
-        # 14th field of the line, and stime, cutime, cstime follow it.
-        fields = stat[stat.rindex(")") + 2:].split()
+        yield int(entry), stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
+
+
+def process_command_lines():
+    """(pid, the words of its command line) of every process."""
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/cmdline", "rb") as f:
+                yield int(entry), f.read().split(b"\0")
+        except OSError:
+            continue
+
+
+def session_cpu_ticks(session):
+    """The CPU time of every process in `session`, with its waited-for
+    children's, in clock ticks."""
+    total = 0
+    for _, _, fields in process_stats():
+        # utime is the 14th field of the line, and stime, cutime, cstime
+        # follow it.
         if int(fields[3]) == session:
             total += sum(int(x) for x in fields[11:15])
     return total

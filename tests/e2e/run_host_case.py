@@ -5,11 +5,12 @@
                    --refused-host EXE --presser EXE --host-bits 32|64
 
 The host runs for real under Wine, in the build's own prefix, on a case
-folder that starts empty. Afterwards: the exit code; stderr is empty, or
-one line for a failure; the output file is right (the independent checker,
-and every byte of a v line outside its three coordinates kept) or, for a
-failure, absent or as it was, with its links and mode; and nothing else
-(no temporary file) is left in the folder.
+folder that starts empty. Afterwards: the exit code; stderr is empty (but
+for the case's note), or one line for a failure; the output file is right
+(the independent checker, and every byte of a v line outside its three
+coordinates kept), with the old file's mode or the umask's, or, for a
+failure, absent or as it was, under each of its names; and nothing else (no
+temporary file) is left in the folder.
 """
 import argparse
 import os
@@ -18,6 +19,7 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -95,7 +97,8 @@ def main():
     ap.add_argument("--work", required=True)
     ap.add_argument("--refused-host", required=True)
     ap.add_argument("--presser", required=True)
-    # The build's kind, which <host-bits> in a case's stderr stands for.
+    # The build's kind, which <host-bits> in a case's stderr stands for
+    # (and <work> for the case's folder).
     ap.add_argument("--host-bits", required=True, choices=["32", "64"])
     options = ap.parse_args()
     case = case_named(options.name)
@@ -116,7 +119,8 @@ def main():
     def fill(text):
         return text.format(**places)
 
-    expected_left = {output_name} if case["exit"] == 0 else set()
+    to_stdout = output_name == "-"
+    expected_left = {output_name} if case["exit"] == 0 and not to_stdout else set()
     for name, data in case.get("files", {}).items():
         with open(os.path.join(work, name), "wb") as f:
             f.write(data)
@@ -125,22 +129,33 @@ def main():
         with open(os.path.join(work, name), "wb") as f:
             f.truncate(size)
         expected_left.add(name)
+    for name, source in case.get("fifo", {}).items():
+        os.mkfifo(os.path.join(work, name))
+        expected_left.add(name)
     link = case.get("link")
-    written = out  # the file that gets the bytes: a link's target
+    # The file that gets the bytes: a symbolic link's target.
+    written = os.path.join(work, LINK_TARGET) if link in ("symbolic", "dangling") else out
+    # The other name of a hard-linked output, which keeps the old bytes.
+    other_name = os.path.join(work, LINK_TARGET) if link == "hard" else None
+    if link == "dangling":
+        os.symlink(LINK_TARGET, out)
+        expected_left.add(output_name)
+        if case["exit"] == 0:
+            expected_left.add(LINK_TARGET)
     if case.get("existing") is not None:
         expected_left.add(output_name)
+        first = os.path.join(work, LINK_TARGET) if link is not None else out
         if link is not None:
-            written = os.path.join(work, LINK_TARGET)
             expected_left.add(LINK_TARGET)
-        with open(written, "wb") as f:
+        with open(first, "wb") as f:
             f.write(case["existing"])
         if link == "symbolic":
             os.symlink(LINK_TARGET, out)
         elif link == "hard":
-            os.link(written, out)
+            os.link(first, out)
         if "mode" in case:
-            os.chmod(written, case["mode"])
-        existing_inode = os.stat(written).st_ino
+            os.chmod(first, case["mode"])
+        existing_mode = os.stat(first).st_mode & 0o7777
     cwd = fill(case.get("cwd", "{work}"))
     input_arg = fill(case["input"])
     host_args = [input_arg] + [fill(a) for a in case["args"]]
@@ -155,12 +170,39 @@ def main():
         command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
 
     # The input as it was, for the checks: the output may be the input itself.
-    input_path = os.path.join(cwd, input_arg)
+    input_path = fill(case["stdin"]) if "stdin" in case else \
+        fill(next(iter(case["fifo"].values()))) if "fifo" in case else os.path.join(cwd, input_arg)
     input_copy = work + ".input"
     if os.path.isfile(input_path):
         shutil.copyfile(input_path, input_copy)
 
-    host = progress_watch.start(command, cwd=cwd, env=env)
+    if case.get("hold_server"):
+        # Another run's server, started under another umask, holds the
+        # prefix; the files it creates would take that umask.
+        old_umask = os.umask(0)
+        try:
+            subprocess.run(["wineserver", "-p10"], env=dict(env, WINEPREFIX=prefix), check=False)
+        finally:
+            os.umask(old_umask)
+    umask = case.get("umask")
+    old_umask = os.umask(umask) if umask is not None else None
+    try:
+        stdin = open(fill(case["stdin"]), "rb") if "stdin" in case else subprocess.DEVNULL
+        host = progress_watch.start(command, cwd=cwd, env=env, stdin=stdin)
+    finally:
+        if old_umask is not None:
+            os.umask(old_umask)
+    run_umask = os.umask(0)
+    os.umask(run_umask)
+    if umask is not None:
+        run_umask = umask
+    writers = []
+    for name, source in case.get("fifo", {}).items():
+        def write_fifo(fifo=os.path.join(work, name), source=fill(source)):
+            with open(fifo, "wb") as f, open(source, "rb") as g:
+                shutil.copyfileobj(g, f)
+        writers.append(threading.Thread(target=write_fifo, daemon=True))
+        writers[-1].start()
     try:
         if "press" in case:
             presser = progress_watch.start([wine_run, "--prefix", prefix, options.presser, str(case["press"])],
@@ -182,18 +224,29 @@ def main():
         raise CaseFailure(str(stuck))
     finally:
         progress_watch.kill_session(host)
-    stdout, stderr = stdout.decode("utf-8"), stderr.decode("utf-8")
+    if "stdin" in case:
+        stdin.close()
+    for writer in writers:
+        writer.join(5)
+        expect(not writer.is_alive(), "the FIFO's writer was not read to its end")
+    output_bytes = stdout if to_stdout else None
+    stdout, stderr = ("" if to_stdout else stdout.decode("utf-8")), stderr.decode("utf-8")
     sys.stdout.write(stdout)
     sys.stdout.write(stderr)
+    if "note" in case:
+        note, _, stderr = stderr.partition("\n")
+        expect(re.fullmatch(case["note"], note) is not None, f"the first line on stderr is not the note: {note!r}")
 
     expect(host.returncode == case["exit"], f"exit code {host.returncode}, expected {case['exit']}")
     if case["exit"] in (0, 1) and not case.get("interrupt"):
-        expect(stderr == "", "stderr is not empty")
+        # With the mesh on stdout, the report is on stderr.
+        report = stderr if to_stdout else stdout
+        expect(to_stdout or stderr == "", "stderr is not empty")
         for text in PLUGIN_LINES + case.get("stdout", []):
-            expect(text in stdout, f"stdout lacks {text!r}")
+            expect(text in report, f"the report lacks {text!r}")
     else:
         expect(stderr.endswith("\n") and stderr.count("\n") == 1, "stderr is not exactly one line")
-        pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit")
+        pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit").replace("<work>", re.escape(work))
         expect(re.fullmatch(pattern, stderr[:-1]) is not None, f"stderr does not match {pattern!r}")
 
     left = sorted(os.listdir(work))
@@ -202,26 +255,35 @@ def main():
         if name != output_name:
             with open(os.path.join(work, name), "rb") as f:
                 expect(f.read() == data, f"{name} was changed")
-    if case.get("existing") is not None:
-        if link == "symbolic":
-            expect(os.path.islink(out) and os.readlink(out) == LINK_TARGET, "the output is no longer the link")
-        expect(os.stat(written).st_ino == existing_inode, "the existing output was replaced by another file")
-        if link == "hard":
-            expect(os.stat(out).st_ino == existing_inode, "the hard link was broken")
-        if "mode" in case:
-            mode = os.stat(written).st_mode & 0o7777
-            expect(mode == case["mode"], f"the output's mode is {mode:o}, was {case['mode']:o}")
+    if link in ("symbolic", "dangling"):
+        expect(os.path.islink(out) and os.readlink(out) == LINK_TARGET, "the output is no longer the link")
+    if other_name is not None:
+        with open(other_name, "rb") as f:
+            expect(f.read() == case["existing"], "the output's other hard link lost its old text")
+    if case["exit"] == 0 and not to_stdout:
+        # The old file's mode, or for a new file the umask's, whatever the
+        # umask of the prefix's server.
+        expected_mode = existing_mode if case.get("existing") is not None else 0o666 & ~run_umask
+        mode = os.stat(written).st_mode & 0o7777
+        expect(mode == expected_mode, f"the output's mode is {mode:o}, expected {expected_mode:o}")
     if case["exit"] == 0:
         with open(input_copy, "rb") as f:
             before = f.read()
-        with open(written, "rb") as f:
-            after = f.read()
+        if to_stdout:
+            after = output_bytes
+        else:
+            with open(written, "rb") as f:
+                after = f.read()
         if case.get("same"):
             expect(after == before, "the output differs from the input")
         check_vertex_lines_kept(before, after)
         select, target, axes = case["check"]
         checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
         # "--target=-1,..." so that a leading minus is not taken for an option.
+        if to_stdout:
+            written = work + ".stdout"
+            with open(written, "wb") as f:
+                f.write(after)
         checked = subprocess.run([sys.executable, checker, input_copy, written, f"--select={select}",
                                   f"--target={target}", f"--axes={axes}"])
         expect(checked.returncode == 0, "the checker rejects the output")

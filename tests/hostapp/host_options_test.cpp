@@ -78,11 +78,8 @@ TEST(HostOptions, RejectsCommandLinesItCannotRun) {
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--axes", "x"}), "--axes goes with --target"},
       {Words({"in.obj", "-o", "", "--select", "1"}), "a file name is empty"},
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2"}), "--target needs three texts"},
-      // Read as the dialog reads it, 1e39 is a double beyond every float.
-      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "0;1e39;0"}),
-       "--target: the Y text \"1e39\" lies beyond the range of a float coordinate"},
-      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "-1d999,0,0"}),
-       "--target: the X text \"-1d999\" lies beyond"},
+      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,\x7f,3"}),
+       "--target: the Y text \"\\x7f\" holds a character that cannot be typed"},
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2,3", "--axes", "q"}),
        "--axes takes the letters"},
   };
@@ -108,6 +105,10 @@ TEST(HostOptions, SplitsTheTargetIntoTheTextsAPersonWouldType) {
       {" .5,+3.,1e3", " .5", "+3.", "1e3"},
       {"2.5d1,x1,1 2", "2.5d1", "x1", "1 2"},  // the dialog decides what these read as
       {"1234567890123456789012345678901,0,0", "1234567890123456789012345678901", "0", "0"},
+      // What the dialog makes of these is the plug-in's to decide.
+      {"12345678901234567890123456789012,0,0", "12345678901234567890123456789012", "0", "0"},
+      {"0;1e39;0", "0", "1e39", "0"},
+      {"-1d999,0,0", "-1d999", "0", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.value);
@@ -125,7 +126,6 @@ TEST(HostOptions, RefusesTargetsThatCannotBeTypedOrAreSurelyMistakes) {
       "1,2",        "1,2,3,4", "1;2", "1;2;3;4", "1,,3", "a,b,c", "1,2,3;",
       "1,\t2,3",    // a tab would move the focus, not enter a character
       "1,2,\xE9",   // not ASCII: no key sends that byte alike in every code page
-      "12345678901234567890123456789012,0,0",  // past what the dialog reads
   };
   for (const char* value : cases) {
     SCOPED_TRACE(value);

@@ -113,27 +113,51 @@ TEST(ObjMesh, WritingChangesOnlyTheNumbersThatChanged) {
 
 TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
   const struct {
-    const char* text;
+    std::string text;
     size_t line;
+    const char* message;
   } cases[] = {
-      {"v 1 2\n", 1},
-      {"# ok\nv 1 2 # three?\n", 2},
-      {"v 1 2 3\nv 1 x 3\n", 2},
-      {"\n\n\nv 1 2 nan\n", 4},
-      {"v inf 0 0\n", 1},
-      {"v 0x1p3 0 0\n", 1},
-      {"v 1 2 1e39\n", 1},  // beyond float range
-      {"v 1,5 2 3\n", 1},
-      {"v\n", 1},
+      {"v 1 2\n", 1, "a vertex needs three coordinates"},
+      {"# ok\nv 1 2 # three?\n", 2, "a vertex needs three coordinates"},
+      {"v 1 2 3\nv 1 x 3\n", 2, "not a number: x"},
+      {"\n\n\nv 1 2 nan\n", 4, "not a number: nan"},
+      {"v inf 0 0\n", 1, "not a number: inf"},
+      {"v 0x1p3 0 0\n", 1, "not a number: 0x1p3"},
+      {"v 1,5 2 3\n", 1, "not a number: 1,5"},
+      {"v\n", 1, "a vertex needs three coordinates"},
+      // Decimal numbers all the same, too large for a float.
+      {"v 1 2 1e39\n", 1, "beyond the range of a float: 1e39"},
+      {"v 0 0 0\nv -340282356779733661637539395458142568448 0 0\n", 2,
+       "beyond the range of a float: -340282356779733661637539395458142568448"},
+      // What a terminal would not show, or would act on, is written out.
+      {std::string("v 1\0002 0 0\n", 11), 1, "not a number: 1\\x002"},
+      {"v 0 0 0\nv 1\r2 0 0\n", 2, "not a number: 1\\r2"},
+      {"v 1 \xff\xfe 0\n", 1, "not a number: \\xff\\xfe"},
+      {"v 1 2 \x1b[2J\n", 1, "not a number: \\x1b[2J"},
+      // A long token is cut: forty characters, then an ellipsis.
+      {"v 1 2 " + std::string(100000, '7') + "x\n", 1,
+       "not a number: 7777777777777777777777777777777777777777\xE2\x80\xA6"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.text);
+    SCOPED_TRACE(c.text.substr(0, 40));
     ObjMesh mesh;
     ObjError error;
     EXPECT_FALSE(ParseObj(c.text, &mesh, &error));
     EXPECT_EQ(error.lineNumber, c.line);
-    EXPECT_FALSE(error.message.empty());
+    EXPECT_EQ(error.message, c.message);
   }
+}
+
+TEST(ObjMesh, TheLargestFloatAndNumbersThatRoundToItAreRead) {
+  // Just below the halfway point past the largest float, and the largest
+  // float's shortest text.
+  ObjMesh mesh;
+  ObjError error;
+  ASSERT_TRUE(ParseObj("v 340282356779733661637539395458142568447.9 3.4028235e38 -3.4028235e+38\n", &mesh, &error))
+      << error.message;
+  EXPECT_EQ(mesh.positions[0].x, 0x1.fffffep127f);
+  EXPECT_EQ(mesh.positions[0].y, 0x1.fffffep127f);
+  EXPECT_EQ(mesh.positions[0].z, -0x1.fffffep127f);
 }
 
 TEST(ObjMesh, LinesThatMerelyStartWithVAreNotVertices) {
@@ -201,6 +225,29 @@ TEST(VertexSelection, RejectsMalformedListsAndIndexesOutOfRange) {
   }
 }
 
+TEST(VertexSelection, MessagesNameTheItemVisiblyAndCountInTheRightNumber) {
+  const struct {
+    std::string list;
+    size_t vertexCount;
+    const char* message;
+  } cases[] = {
+      {"2", 1, "vertex 2 is out of range (the mesh has 1 vertex)"},
+      {"3", 2, "vertex 3 is out of range (the mesh has 2 vertices)"},
+      {"1", 0, "vertex 1 is out of range (the mesh has 0 vertices)"},
+      {"1,2\x01", 6, "not a vertex index or range: \"2\\x01\""},
+      {"\xe9", 6, "not a vertex index or range: \"\\xe9\""},
+      {"1," + std::string(50, '9') + "-", 6,
+       "not a vertex index or range: \"9999999999999999999999999999999999999999\xE2\x80\xA6\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    std::vector<unsigned char> selected;
+    std::string error;
+    EXPECT_FALSE(ParseVertexSelection(c.list, c.vertexCount, &selected, &error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
 TEST(VertexSelection, AListFileSeparatesItsItemsByCommasBlanksOrLines) {
   const struct {
     const char* file;
@@ -212,6 +259,8 @@ TEST(VertexSelection, AListFileSeparatesItsItemsByCommasBlanksOrLines) {
       {"all\n", "all"},
       {"", ""},
       {"1-\n2", "1-,2"},  // a broken range stays broken
+      {"\xEF\xBB\xBF" "1\r\n4\r\n", "1,4"},  // as Notepad saves it
+      {"1 \xEF\xBB\xBF", "1,\xEF\xBB\xBF"},  // only the first bytes can be a mark
   };
   for (const auto& c : cases) EXPECT_EQ(SelectionListFromFile(c.file), c.list) << c.file;
 }

@@ -23,6 +23,10 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from expected_move import f32  # noqa: E402
 
 
+# Halfway between the largest float, (2 - 2**-23) * 2**127, and 2**128:
+# from here on a value rounds to infinity.
+FLOAT_OVERFLOW_TIE = Fraction(2**128 - 2**103)
+
 # As the file's first bytes read in latin-1.
 BYTE_ORDER_MARK = "\xef\xbb\xbf"
 
@@ -54,25 +58,42 @@ def nearest_f32(d, exact):
     Rounding d to float gives the same float as rounding the exact value,
     unless d is a tie between two floats: a tie is a double, so the exact
     value cannot lie beyond it and round elsewhere without d being that tie.
-    Only then is the exact value (exact(), a Fraction) rounded itself. Fast
-    enough for files of millions of vertices.
+    Only then is the exact value (exact(), a Fraction) rounded itself. The
+    halfway point past the largest float is such a tie too: a text just
+    below it reads as that double, and as the largest float. Fast enough for
+    files of millions of vertices.
     """
     if not math.isfinite(d):
-        return f32(exact())
-    f = struct.unpack("<f", struct.pack("<f", d))[0]
+        return f32_or_infinity(exact())
+    f = to_f32(d)
     if f == d:
         return f
+    if not math.isfinite(f):
+        return f32_or_infinity(exact()) if abs(d) == FLOAT_OVERFLOW_TIE else f
     # The float on d's other side: d lies strictly between f and it.
     b = _f32_bits(f)
     g = _f32_from_bits(b + 1 if abs(d) > abs(f) else b - 1)
     if (f + g) / 2 == d:
-        return f32(exact())
+        return f32_or_infinity(exact())
     return f
 
 
+def f32_or_infinity(value):
+    """An exact rational rounded to binary32 (ties to even), infinite when it
+    rounds beyond the largest float."""
+    if abs(value) >= FLOAT_OVERFLOW_TIE:
+        # The largest float's last bit is odd: the tie goes to infinity.
+        return math.copysign(math.inf, value)
+    return f32(value)
+
+
 def to_f32(d):
-    """An exactly known double rounded to binary32 (ties to even)."""
-    return struct.unpack("<f", struct.pack("<f", d))[0]
+    """An exactly known double rounded to binary32 (ties to even); infinite
+    beyond the largest float, where struct refuses to pack it."""
+    try:
+        return struct.unpack("<f", struct.pack("<f", d))[0]
+    except OverflowError:
+        return math.copysign(math.inf, d)
 
 
 def read_float(text):
@@ -101,7 +122,7 @@ def read_target(text):
         as_double = float(value)
     except OverflowError:
         as_double = float("inf") if value > 0 else float("-inf")
-    return f32(Fraction(as_double)) if abs(as_double) != float("inf") else as_double
+    return f32_or_infinity(Fraction(as_double)) if math.isfinite(as_double) else as_double
 
 
 def expected_positions(points, selected, target, axes):

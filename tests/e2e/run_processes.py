@@ -1,0 +1,321 @@
+#!/usr/bin/env python3
+"""How a run of tools/tarvolin-host ends, and what it leaves running.
+
+  run_processes.py CASE --source DIR --build DIR --work DIR
+
+CASE is one of:
+  killed     SIGKILL, SIGTERM and SIGINT, each to the wrapper and to its
+             Windows program, while it works on a 10^6-vertex mesh without
+             a display: the exit code is 128 + the signal (SIGKILL of the
+             wrapper aside, which no process reports), the "interrupted"
+             message comes with SIGINT and SIGTERM; the program, the
+             wrapper's own Xvfb and its guard are gone a few seconds after
+             the wrapper; the existing output is as it was.
+  captured   one run holds the prefix busy (its dialog waits for a person)
+             while another one's output is read to its end through a pipe:
+             the end comes once that run's program has ended, not the
+             other's.
+  no_display without DISPLAY and without --target the run is refused at
+             once, with a message that names both.
+  progress   an input that takes seconds to arrive (a FIFO written in two
+             halves): with stderr on a terminal (script(1)'s) the reading
+             shows on one line that rewrites itself and is gone before the
+             next line; with stderr on a file or a pipe nothing of it.
+"""
+import argparse
+import os
+import random
+import re
+import shlex
+import signal
+import subprocess
+import sys
+import threading
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, HERE)
+import progress_watch  # noqa: E402
+from run_host_case import CaseFailure as Failure, expect  # noqa: E402
+
+VERTICES = 10 ** 6
+# Seconds in which nothing needs to happen for the run's processes to have
+# gone: the guard looks five times a second and gives the program five
+# seconds to end on Ctrl+C before it kills it.
+GONE_WITHIN_S = 20
+KEPT = b"the old text\n"
+
+
+def session_processes(session):
+    """{pid: (command name, state)} of the processes in `session`."""
+    return {pid: (name, fields[0]) for pid, name, fields in progress_watch.process_stats()
+            if int(fields[3]) == session}
+
+
+def guards_of(pid):
+    """The pids of tools/wine-run-watch processes that watch `pid`."""
+    return [guard for guard, words in progress_watch.process_command_lines()
+            if any(w.endswith(b"wine-run-watch") for w in words[:2]) and str(pid).encode() in words]
+
+
+def alive(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+def without_display():
+    env = dict(os.environ)
+    env.pop("DISPLAY", None)
+    return env
+
+
+def make_mesh(path):
+    rng = random.Random(17)
+    with open(path, "w") as f:
+        for _ in range(VERTICES):
+            f.write("v %.6f %.6f %.6f\n" % (rng.uniform(-9, 9), rng.uniform(-9, 9), rng.uniform(-9, 9)))
+
+
+def killed(options):
+    mesh = os.path.join(options.work, "mesh.obj")
+    make_mesh(mesh)
+    out = os.path.join(options.work, "out.obj")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    tried = 0
+    for victim in ("wrapper", "program"):
+        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT):
+            what = f"{signal.Signals(sig).name} to the {victim}"
+            with open(out, "wb") as f:
+                f.write(KEPT)
+            run = progress_watch.start([os.path.join(options.source, "tools", "tarvolin-host"), "--arch",
+                                        options.bits, mesh, "-o", out, "--select", "all", "--target", "1,2,3"],
+                                       env=env, cwd=options.work)
+            # The moment: once the Windows program is there and reading.
+            program = xvfb = None
+            while run.poll() is None and program is None:
+                for pid, (name, _) in session_processes(run.pid).items():
+                    if name == "tarvolin-host.e":  # the Windows program, its name cut at 15
+                        program = pid
+                    elif name == "Xvfb":
+                        xvfb = pid
+                time.sleep(0.05)
+            expect(program is not None and xvfb is not None, f"{what}: the run ended before it could be killed")
+            time.sleep(0.5)
+            guards = guards_of(run.pid)
+            expect(guards, f"{what}: the run has no guard")
+            os.kill(program if victim == "program" else run.pid, sig)
+            try:
+                _, stderr = progress_watch.wait_watched(run, "the run")
+            except progress_watch.Stuck as stuck:
+                raise Failure(f"{what}: {stuck}")
+            stderr = stderr.decode("utf-8", "replace")
+            # A SIGKILLed wrapper reports nothing: it is simply gone.
+            expected = -sig if victim == "wrapper" and sig == signal.SIGKILL else 128 + sig
+            expect(run.returncode == expected, f"{what}: exit code {run.returncode}, expected {expected}")
+            if sig != signal.SIGKILL:
+                expect("tarvolin-host: interrupted\n" in stderr or sig == signal.SIGTERM and victim == "program",
+                       f"{what}: no \"interrupted\" on stderr: {stderr!r}")
+            left = [program, xvfb] + guards
+            waited = 0.0
+            while any(alive(pid) for pid in left) and waited < GONE_WITHIN_S:
+                time.sleep(0.1)
+                waited += 0.1
+            expect(not any(alive(pid) for pid in left),
+                   f"{what}: still running {GONE_WITHIN_S} s after the wrapper: "
+                   f"{[pid for pid in left if alive(pid)]} (program {program}, Xvfb {xvfb}, guards {guards})")
+            with open(out, "rb") as f:
+                expect(f.read() == KEPT, f"{what}: the output was written")
+            print(f"{what}: exit {run.returncode}, program, Xvfb and guard gone after {waited:.1f} s")
+            tried += 1
+    print(f"{tried} runs killed")
+
+
+def captured(options):
+    env = dict(os.environ, TARVOLIN_BUILD_DIR=options.build)
+    house = os.path.join(options.source, "samples", "house.obj")
+    host = os.path.join(options.source, "tools", "tarvolin-host")
+    # The first run starts the prefix's background processes; the second
+    # keeps them busy for as long as its dialog waits.
+    first = subprocess.Popen([host, "--arch", options.bits, house, "-o", "first.obj", "--select", "all",
+                              "--target", "1,2,3"], cwd=options.work, env=env, stdout=subprocess.PIPE,
+                             start_new_session=True)
+    time.sleep(0.3)
+    busy = progress_watch.start([host, "--arch", options.bits, house, "-o", "busy.obj", "--select", "all"],
+                                cwd=options.work, env=env)
+    try:
+        # What the program wrote is read to its end; once the wrapper has
+        # ended, nothing more can come, and the end must be there.
+        output = b""
+        os.set_blocking(first.stdout.fileno(), False)
+        ended_at = None
+        while True:
+            try:
+                chunk = os.read(first.stdout.fileno(), 65536)
+            except BlockingIOError:
+                chunk = None
+            if chunk == b"":
+                break
+            if chunk:
+                output += chunk
+            if first.poll() is not None and ended_at is None:
+                ended_at = time.monotonic()
+            expect(ended_at is None or time.monotonic() - ended_at < GONE_WITHIN_S,
+                   f"the output has not ended {GONE_WITHIN_S} s after its run: another run's processes hold it")
+            expect(busy.poll() is None, "the run that keeps the prefix busy has ended")
+            time.sleep(0.05)
+        expect(first.wait() == 0, f"the captured run exited {first.returncode}")
+        expect(b"wrote      first.obj" in output, f"the captured output lacks its last line: {output!r}")
+        print("the captured output ended with its run, while another run held the prefix")
+    finally:
+        progress_watch.kill_session(busy)
+        if first.poll() is None:
+            os.killpg(first.pid, signal.SIGKILL)
+            first.wait()
+
+
+def no_display(options):
+    if os.path.exists(os.path.join(options.work, "out.obj")):
+        os.unlink(os.path.join(options.work, "out.obj"))
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    house = os.path.join(options.source, "samples", "house.obj")
+    # Waiting on a dialog no one can see uses no processor: the quiet limit
+    # ends such a run.
+    run = progress_watch.start([os.path.join(options.source, "tools", "tarvolin-host"), "--arch", options.bits,
+                                house, "-o", "out.obj", "--select", "all"], cwd=options.work, env=env)
+    try:
+        _, stderr = progress_watch.wait_watched(run, "the run without a display")
+    finally:
+        progress_watch.kill_session(run)
+    stderr = stderr.decode()
+    expect(run.returncode == 2, f"exit code {run.returncode}, expected 2")
+    expect(stderr.count("\n") == 1 and "--target" in stderr and "DISPLAY" in stderr,
+           f"the refusal does not name --target and DISPLAY: {stderr!r}")
+    expect(not os.path.exists(os.path.join(options.work, "out.obj")), "an output was written")
+    print(stderr, end="")
+
+
+# The input's second half comes this long after its first: the reading
+# lasts at least as long, beyond the second after which progress shows.
+FEED_PAUSE_S = 3
+
+
+def feed_slowly(fifo, data):
+    def feed():
+        with open(fifo, "wb") as f:
+            f.write(data[:len(data) // 2])
+            f.flush()
+            time.sleep(FEED_PAUSE_S)
+            f.write(data[len(data) // 2:])
+    thread = threading.Thread(target=feed)
+    thread.start()
+    return thread
+
+
+def rendered(text):
+    """The rows a terminal shows for `text`: a carriage return goes back to
+    the row's start, ESC [ K erases from there on, other controls show
+    nothing."""
+    rows, row, column = [], [], 0
+    for match in re.finditer(r"\x1b\[([0-9;?]*)([A-Za-z])|(.)", text, re.S):
+        if match.group(2) == "K":
+            del row[column:]
+        elif match.group(2) is not None:
+            pass
+        elif match.group(3) == "\r":
+            column = 0
+        elif match.group(3) == "\n":
+            rows.append("".join(row).rstrip())
+            row, column = [], 0
+        else:
+            row[column:column + 1] = [match.group(3)]
+            column += 1
+    rows.append("".join(row).rstrip())
+    return [r for r in rows if r]
+
+
+def progress(options):
+    with open(os.path.join(options.source, "samples", "house.obj"), "rb") as f:
+        house = f.read()
+    fifo = os.path.join(options.work, "slow.obj")
+    if os.path.exists(fifo):
+        os.unlink(fifo)
+    os.mkfifo(fifo)
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    command = [os.path.join(options.source, "tools", "tarvolin-host"), "--arch", options.bits, fifo, "-o",
+               "out.obj", "--select", "all", "--target", "1,2,3"]
+    for terminal in (False, True):
+        feeder = feed_slowly(fifo, house)
+        if terminal:
+            # script(1) gives the run a terminal and copies what it shows,
+            # stdout and stderr as one, to its own stdout.
+            run = progress_watch.start(["script", "-qec", shlex.join(command), "/dev/null"], cwd=options.work,
+                                       env=env, stdin=subprocess.DEVNULL)
+        else:
+            run = progress_watch.start(command, cwd=options.work, env=env)
+        try:
+            stdout, stderr = progress_watch.wait_watched(run, "the run")
+        except progress_watch.Stuck as stuck:
+            raise Failure(str(stuck))
+        finally:
+            feeder.join()
+        expect(run.returncode == 0, f"exit code {run.returncode}: {stdout!r} {stderr!r}")
+        shown = stdout.decode("utf-8", "replace")
+        if terminal:
+            # What the terminal got, its own controls aside.
+            plain = re.sub(r"\x1b\[[0-9;?]*[A-Za-z]", "", shown)
+            line = re.search(r"tarvolin-host: reading .*slow\.obj\u2026 [0-9]+ s\r", plain)
+            expect(line is not None, f"no progress line that rewrites itself on the terminal: {plain!r}")
+            # What a person sees once it is over: the report's lines, each
+            # whole, and nothing left of the progress line.
+            screen = rendered(shown)
+            expect(not any("reading" in row or "\u2026 " in row for row in screen),
+                   f"the progress line stayed: {screen!r}")
+            expect(any(re.fullmatch(r"plug-in {4}\S+tarvolin\.dll", row) for row in screen),
+                   f"the first line of the report is not whole: {screen!r}")
+            print("on a terminal:", repr(plain[line.start():line.end()]), "then", screen[:1])
+        else:
+            expect(stderr == b"", f"stderr is a pipe, yet it got {stderr!r}")
+            expect(b"\r" not in stdout and b"reading" not in stdout, f"progress on stdout: {stdout!r}")
+            print("on a pipe: stderr empty")
+    # A file, as `2>log` makes it.
+    feeder = feed_slowly(fifo, house)
+    log = os.path.join(options.work, "stderr.log")
+    with open(log, "wb") as f:
+        run = subprocess.Popen(command, cwd=options.work, env=env, stdout=subprocess.DEVNULL, stderr=f,
+                               start_new_session=True)
+        try:
+            run.wait()
+        finally:
+            feeder.join()
+    expect(run.returncode == 0, f"exit code {run.returncode} with stderr on a file")
+    expect(os.path.getsize(log) == 0, f"stderr is a file, yet it got {open(log, 'rb').read()!r}")
+    print("on a file: stderr empty")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("case", choices=["killed", "captured", "no_display", "progress"])
+    ap.add_argument("--source", required=True)
+    ap.add_argument("--build", required=True)
+    ap.add_argument("--work", required=True)
+    ap.add_argument("--bits", required=True, choices=["32", "64"])
+    options = ap.parse_args()
+    options.work, options.source, options.build = (os.path.abspath(p) for p in
+                                                   (options.work, options.source, options.build))
+    os.makedirs(options.work, exist_ok=True)
+    if options.case == "captured" and not os.environ.get("DISPLAY"):
+        with_display = os.path.join(options.source, "tools", "with-display")
+        os.execv(with_display, [with_display, sys.executable] + sys.argv)
+    {"killed": killed, "captured": captured, "no_display": no_display, "progress": progress}[options.case](options)
+    return 0
+
+
+if __name__ == "__main__":
+    try:
+        sys.exit(main())
+    except Failure as failure:
+        print(f"FAILED: {failure}", file=sys.stderr)
+        sys.exit(1)
