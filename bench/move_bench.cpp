@@ -4,6 +4,7 @@
 // stand-in document bound without a call log, as cheap as a host that looks
 // its objects up can be, so that nearly every nanosecond the move adds shows.
 
+#include "bench/bench_mesh.h"
 #include "host/host_functions.h"
 #include "move/move_core.h"
 #include "standin/in_process_host.h"
@@ -11,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <random>
 #include <vector>
 
 namespace {
@@ -21,8 +21,6 @@ namespace {
 InProcessHost g_inProcessHost;
 ModelDocument* g_document = nullptr;
 
-enum Selection { kEveryThird = 0, kRandomHalf = 1 };
-
 // One object of `count` random points, current; the document of the last
 // call, which the benchmark's process keeps to its end.
 DocumentHandle Prepare(int count, int selection) {
@@ -30,18 +28,9 @@ DocumentHandle Prepare(int count, int selection) {
   DestroyModelDocument(g_document);
   g_document = CreateModelDocument();
 
-  std::mt19937 random(12345);
-  std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
-  std::vector<VertexPoint> points(static_cast<size_t>(count));
-  std::vector<unsigned char> selected(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    VertexPoint& p = points[static_cast<size_t>(i)];
-    p.x = coordinate(random);
-    p.y = coordinate(random);
-    p.z = coordinate(random);
-    selected[static_cast<size_t>(i)] =
-        selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
-  }
+  std::vector<VertexPoint> points;
+  std::vector<unsigned char> selected;
+  MakeBenchMesh(count, static_cast<BenchSelection>(selection), &points, &selected);
   if (g_document == nullptr || AddModelObject(*g_document, points.data(), selected.data(), count) != 0) {
     return nullptr;
   }

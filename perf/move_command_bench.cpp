@@ -18,6 +18,7 @@
 //
 //   move_command_bench.exe [--runs N] [--plugin PATH] [--standin PATH] [--against PATH]
 
+#include "bench/bench_mesh.h"
 #include "host/host_functions.h"
 #include "standin/dialog_input.h"
 #include "standin/standin_client.h"
@@ -31,7 +32,6 @@
 #include <string.h>
 
 #include <algorithm>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -284,22 +284,13 @@ struct Figures {
   double againstMove, againstFreshRatio, moveAgainstRatio;
 };
 
-enum Selection { kEveryThird, kRandomHalf };
+using Selection = BenchSelection;
 const char* const kSelectionNames[] = {"every third", "random half"};
 
 DocumentHandle MakeObject(const Standin& s, int count, Selection selection) {
-  std::mt19937 random(12345);
-  std::uniform_real_distribution<float> coordinate(-1000.0f, 1000.0f);
-  std::vector<VertexPoint> points(static_cast<size_t>(count));
-  std::vector<unsigned char> selected(static_cast<size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    VertexPoint& p = points[static_cast<size_t>(i)];
-    p.x = coordinate(random);
-    p.y = coordinate(random);
-    p.z = coordinate(random);
-    selected[static_cast<size_t>(i)] =
-        selection == kEveryThird ? (i % 3 == 0) : static_cast<unsigned char>(random() & 1);
-  }
+  std::vector<VertexPoint> points;
+  std::vector<unsigned char> selected;
+  MakeBenchMesh(count, selection, &points, &selected);
   DocumentHandle document = s.client.createDocument();
   if (document == nullptr || s.client.addObject(document, points.data(), selected.data(), count) != 0) return nullptr;
   s.client.setCurrentObject(document, 0);
