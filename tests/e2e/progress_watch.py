@@ -40,6 +40,22 @@ def process_stats():
         yield int(entry), stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
 
 
+# The host's Windows program as /proc/PID/stat names it: Wine gives the
+# process its program's name, cut to 15 bytes. Its command line is no
+# guide: under an i386 emulator it starts with the emulator and Wine's
+# loader.
+WINDOWS_PROGRAM_NAME = "tarvolin-host.exe"[:15]
+
+
+def windows_program_of(session):
+    """The pid of the host's Windows program among the processes of
+    `session`, or None."""
+    for pid, name, fields in process_stats():
+        if name == WINDOWS_PROGRAM_NAME and int(fields[3]) == session:
+            return pid
+    return None
+
+
 def process_command_lines():
     """(pid, the words of its command line) of every process."""
     for entry in os.listdir("/proc"):

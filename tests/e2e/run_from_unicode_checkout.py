@@ -23,6 +23,21 @@ CHECKOUT_NAME = "チェックアウト 先"
 # Top-level entries of a working tree that are no source.
 NOT_SOURCE = {".git", "build", "dist"}
 DEMO_OK = "ok: 26 vertices, 8 selected, 90 lines"
+# The host's line that names the plug-in it loaded.
+PLUGIN_LINE = "plug-in "
+
+
+def loaded_plugin(demo_text):
+    """The Linux path of the plug-in that the demo's host reports loading,
+    from its `plug-in` line, whether it shows the name as a Linux path or as
+    one on Wine's drive Z: (the Linux root); None without such a line."""
+    for line in demo_text.splitlines():
+        if line.startswith(PLUGIN_LINE):
+            name = line[len(PLUGIN_LINE):].lstrip(" ")
+            if name[:3].upper() == "Z:\\":
+                name = name[2:].replace("\\", "/")
+            return name
+    return None
 
 
 def main():
@@ -55,9 +70,11 @@ def main():
     if demo.returncode != 0 or DEMO_OK not in text:
         print(f"FAILED: tools/demo in {checkout} exited {demo.returncode}", file=sys.stderr)
         return 1
-    plugin_line = "plug-in    Z:" + os.path.join(build, "plugin", "tarvolin.dll").replace("/", "\\")
-    if plugin_line not in text:
-        print(f"FAILED: the demo does not load the plug-in of its own build ({plugin_line!r})", file=sys.stderr)
+    own_plugin = os.path.join(build, "plugin", "tarvolin.dll")
+    loaded = loaded_plugin(text)
+    if loaded is None or not os.path.exists(loaded) or not os.path.samefile(loaded, own_plugin):
+        print(f"FAILED: the demo does not load the plug-in of its own build, {own_plugin}: "
+              f"it names {loaded!r}", file=sys.stderr)
         return 1
 
     built = subprocess.run(["cmake", "--build", build, "--target", "e2e_programs"],
