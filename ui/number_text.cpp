@@ -40,12 +40,12 @@ double ConvertDigitsAndExponent(const char* text) {
 
 // Exact arithmetic for the decimal digits of a double m * 2^e, written here
 // rather than taken from the C runtime for the DLLs' size: MinGW's exact
-// __mingw_snprintf("%.16e") with decimal-string rounding, and std::to_chars
-// far more, would make the DLLs several times the size of everything else in
-// them. The runtime's internal __dtoa would be small, but it is no published
-// interface and allocates, so it can fail where this routine cannot. The
-// largest number needed, m * 5^1074 with m < 2^53, has 2547 bits and 767
-// digits.
+// __mingw_snprintf("%.16e") with decimal-string rounding would take the DLLs
+// up to or past the size limit that tests/tools/check_dll_imports.py holds
+// them to, and std::to_chars far past it. The runtime's internal __dtoa
+// would be small, but it is no published interface and allocates, so it can
+// fail where this routine cannot. The largest number needed, m * 5^1074
+// with m < 2^53, has 2547 bits and 767 digits.
 constexpr int kMaxBits = 2547;
 constexpr int kMaxDecimalDigits = 767;
 constexpr int kLimbs = (kMaxBits + 31) / 32;
