@@ -1,7 +1,8 @@
 // The stand-in host module as the plug-in meets it: every host function name
 // exported by plain name, the seven functions the plug-in calls working on a
 // document set up through the Standin API, the rest stubs answering 0, and
-// builds that each lack exactly one name.
+// builds that each lack exactly one name; and the Standin API's own
+// controls, on which the command tests and the host application rely.
 
 #include "standin/standin_api.h"
 #include "standin/standin_client.h"
@@ -19,6 +20,7 @@
 #include <string.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <vector>
@@ -271,6 +273,162 @@ TEST_F(StandinHostTest, DocumentsAreIndependent) {
   EXPECT_EQ(host_.getVertexCount(host_.getObject(document_, 0)), 3);
   EXPECT_EQ(host_.getCurrentObjectIndex(document_), 2);
   standin_.destroyDocument(other);
+}
+
+// ---------------------------------------------------------------------------
+// The Standin API
+
+// The host application refuses to go on when an object is not added.
+TEST_F(StandinHostTest, AddObjectRefusesUnusableArgumentsAndAddsNothing) {
+  const VertexPoint point = Point(1, 2, 3);
+  const struct {
+    const char* what;
+    const VertexPoint* points;
+    int count;
+  } cases[] = {
+      {"negative count", &point, -1},
+      {"most negative count", &point, INT_MIN},
+      {"points missing", nullptr, 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(standin_.addObject(document_, c.points, nullptr, c.count), -1);
+    EXPECT_EQ(host_.getObject(document_, 0), nullptr);
+  }
+  EXPECT_EQ(standin_.addObject(document_, nullptr, nullptr, 0), 0)
+      << "an empty object needs no points, and nothing was added before it";
+}
+
+// The host application and the command tests read the moved points back.
+TEST_F(StandinHostTest, ReadPointsStopsAtTheCapacityAndAnswersTheCount) {
+  AddThreeObjects();
+  const VertexPoint points[] = {Point(1.0f, 2.0f, 3.0f), Point(-0.0f, 0.5f, -7.25f), Point(1e-40f, -1e30f, 6.0f)};
+  const VertexPoint guard = Point(-1, -1, -1);
+  const struct {
+    int capacity;
+    int copied;
+  } cases[] = {{0, 0}, {-5, 0}, {2, 2}, {3, 3}, {4, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.capacity);
+    VertexPoint out[4] = {guard, guard, guard, guard};
+    EXPECT_EQ(standin_.readPoints(document_, 0, out, c.capacity), 3);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(SameBits(out[i], i < c.copied ? points[i] : guard)) << i;
+  }
+  VertexPoint out[1];
+  EXPECT_EQ(standin_.readPoints(document_, 3, out, 1), -1);
+  EXPECT_EQ(standin_.readPoints(document_, -1, out, 1), -1);
+}
+
+// The stand-in's aids for watching a plug-in, on which the command tests
+// rely: its count of host calls by function, a vertex count reported larger
+// than the object's points, and selection answers other than 1, each seen
+// through the exports as the plug-in calls them. One current object of two
+// points, vertex 0 selected.
+class StandinObservationTest : public StandinHostTest {
+ protected:
+  void SetUp() override {
+    StandinHostTest::SetUp();
+    if (HasFatalFailure()) return;
+    const VertexPoint points[] = {Point(1.0f, 2.0f, 3.0f), Point(4.0f, 5.0f, 6.0f)};
+    const unsigned char selected[] = {1, 0};
+    ASSERT_EQ(standin_.addObject(document_, points, selected, 2), 0);
+    standin_.setCurrentObject(document_, 0);
+    object_ = reinterpret_cast<ObjectHandle>(Call("MQDoc_GetObject", {Word(document_), 0}));
+    ASSERT_NE(object_, nullptr);
+    standin_.resetHostCalls();
+  }
+
+  // Calls a host function as the plug-in does, by its exported name.
+  uintptr_t Call(const char* name, std::initializer_list<ArgumentWord> words) {
+    const void* function = reinterpret_cast<const void*>(GetProcAddress(standin_.module, name));
+    EXPECT_NE(function, nullptr) << name;
+    return function != nullptr ? CallWithWords(function, words).result : 0;
+  }
+  // The same for a function that returns an int: only its low 32 bits are set.
+  uint32_t IntCall(const char* name, std::initializer_list<ArgumentWord> words) {
+    return static_cast<uint32_t>(Call(name, words));
+  }
+
+  ObjectHandle object_ = nullptr;
+};
+
+// Far more vertices than the object has, and a size beyond 32 bits.
+constexpr int kReportedCount = 357913942;
+
+TEST_F(StandinObservationTest, EachHostCallCountsOnceInItsOwnKind) {
+  VertexPoint points[2];
+  const VertexPoint point = Point(7.0f, 8.0f, 9.0f);
+  const struct {
+    const char* name;
+    std::initializer_list<ArgumentWord> words;
+    HostCallKind kind;
+  } cases[] = {
+      {"MQ_GetWindowHandle", {}, kCallGetWindowHandle},
+      {"MQDoc_GetCurrentObjectIndex", {Word(document_)}, kCallGetCurrentObjectIndex},
+      {"MQDoc_GetObject", {Word(document_), 0}, kCallGetObject},
+      {"MQObj_GetVertexCount", {Word(object_)}, kCallGetVertexCount},
+      {"MQDoc_IsSelectVertex", {Word(document_), 0, 1}, kCallIsSelectVertex},
+      {"MQObj_GetVertexArray", {Word(object_), Word(points)}, kCallGetVertexArray},
+      {"MQObj_SetVertex", {Word(object_), 0, Word(&point)}, kCallSetVertex},
+      // The first, a middle and the last of the functions the plug-in never calls.
+      {"MQ_CreateObject", {}, kCallOtherHostFunction},
+      {"MQObj_GetName", {}, kCallOtherHostFunction},
+      {"MQMat_SetBumpName", {}, kCallOtherHostFunction},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    standin_.resetHostCalls();
+    Call(c.name, c.words);
+    const HostCallCounts counts = CountsOf(standin_);
+    EXPECT_EQ(counts[c.kind], 1u);
+    EXPECT_EQ(counts.Total(), 1u);
+  }
+  standin_.resetHostCalls();
+  EXPECT_EQ(CountsOf(standin_).Total(), 0u);
+  EXPECT_EQ(standin_.hostCallCount(kHostCallKindCount), 0u);
+  EXPECT_EQ(standin_.hostCallCount(-1), 0u);
+}
+
+// A selection answer set for a vertex comes back through the export as
+// given, all 32 bits of it; the other vertex keeps its own.
+TEST_F(StandinObservationTest, SelectionIsAnsweredAsSet) {
+  for (int answer : {2, -1, INT_MAX, INT_MIN, 0x100, 0, 1}) {
+    SCOPED_TRACE(answer);
+    standin_.setSelectionAnswer(document_, 0, 1, answer);
+    EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 1}), static_cast<uint32_t>(answer));
+    EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 0}), 1u);
+  }
+  // Indexes that name no vertex change nothing.
+  standin_.setSelectionAnswer(document_, 0, 2, 5);
+  standin_.setSelectionAnswer(document_, 1, 0, 5);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 2}), 0u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 1, 0}), 0u);
+}
+
+TEST_F(StandinObservationTest, ReportedCountIsAnsweredWithoutTheMemory) {
+  standin_.setReportedVertexCount(document_, 0, kReportedCount);
+  // Expected: the reported count; the real vertices as they are, every
+  // further one unselected and never written.
+  EXPECT_EQ(IntCall("MQObj_GetVertexCount", {Word(object_)}), static_cast<uint32_t>(kReportedCount));
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 0}), 1u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, 2}), 0u);
+  EXPECT_EQ(IntCall("MQDoc_IsSelectVertex", {Word(document_), 0, kReportedCount - 1}), 0u);
+  const VertexPoint guard = Point(-1.0f, -1.0f, -1.0f);
+  VertexPoint points[3] = {guard, guard, guard};
+  Call("MQObj_GetVertexArray", {Word(object_), Word(points)});
+  EXPECT_TRUE(SameBits(points[0], Point(1.0f, 2.0f, 3.0f)));
+  EXPECT_TRUE(SameBits(points[1], Point(4.0f, 5.0f, 6.0f)));
+  EXPECT_TRUE(SameBits(points[2], guard)) << "only the real points are copied";
+  const VertexPoint written = Point(0.5f, 0.5f, 0.5f);
+  Call("MQObj_SetVertex", {Word(object_), 100, Word(&written)});
+  const std::vector<VertexPoint> after = PointsOf(standin_, document_, 0);
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_TRUE(SameBits(after[0], Point(1.0f, 2.0f, 3.0f)));
+  EXPECT_TRUE(SameBits(after[1], Point(4.0f, 5.0f, 6.0f)));
+
+  // A count not above the real one gives the real count back.
+  standin_.setReportedVertexCount(document_, 0, 1);
+  EXPECT_EQ(IntCall("MQObj_GetVertexCount", {Word(object_)}), 2u);
 }
 
 }  // namespace
