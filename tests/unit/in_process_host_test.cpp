@@ -102,6 +102,23 @@ TEST_F(InProcessHostTest, IndexesThatNameNoVertexAreNotSelected) {
   EXPECT_EQ(g_host.MQDoc_IsSelectVertex(document_, 0, 1), 1);
 }
 
+// The answer set for a middle vertex is the one given back, whatever
+// nonzero value, and 0 deselects; its neighbours on both sides keep theirs.
+// Without it the move core's case of other nonzero answers would meet only
+// answers of 1 and pass whatever the plug-in made of them.
+TEST_F(InProcessHostTest, SelectionAnswersAreGivenBackAsSet) {
+  const VertexPoint points[] = {Point(1, 2, 3), Point(4, 5, 6), Point(7, 8, 9)};
+  const unsigned char selected[] = {1, 0, 1};
+  ASSERT_EQ(AddModelObject(*model_, points, selected, 3), 0);
+  for (int answer : {2, -1, INT_MAX, INT_MIN, 0x100, 0}) {
+    SCOPED_TRACE(answer);
+    ASSERT_TRUE(SetModelSelectionAnswer(*model_, 0, 1, answer));
+    EXPECT_EQ(g_host.MQDoc_IsSelectVertex(document_, 0, 1), answer);
+    EXPECT_EQ(g_host.MQDoc_IsSelectVertex(document_, 0, 0), 1) << "its neighbours keep theirs";
+    EXPECT_EQ(g_host.MQDoc_IsSelectVertex(document_, 0, 2), 1);
+  }
+}
+
 // The largest count an int holds, as the move core's tests of huge objects
 // report one: the vertices past the stored ones are unselected, not copied
 // and not written.
