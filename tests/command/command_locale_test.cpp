@@ -9,7 +9,7 @@
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
 #include "tests/support/give_up.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include "expected_command_values.h"
 

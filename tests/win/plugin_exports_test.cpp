@@ -4,7 +4,7 @@
 #include "host/plugin_interface.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/module_paths.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include "expected_identity_bytes.h"
 

@@ -24,7 +24,7 @@
 #include "standin/dialog_input.h"
 #include "standin/standin_client.h"
 #include "standin/command_host.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <windows.h>
 
