@@ -4,8 +4,11 @@
 
 #include "host/call_conventions.h"
 #include "host/host_functions.h"
+#include "host/plugin_interface.h"
 
 #include <windows.h>
+
+#include <type_traits>
 
 TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQInit(const char* moduleFileName) {
   HMODULE module = LoadLibraryA(moduleFileName);
@@ -27,3 +30,6 @@ TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQInit(const char* moduleFileName) {
   FreeLibrary(module);
   return 1;
 }
+
+// As the hosts call it (host/plugin_interface.h).
+static_assert(std::is_same<decltype(&MQInit), InitExport>::value, "MQInit");

@@ -3,6 +3,7 @@
 #include "hostapp/exit_codes.h"
 #include "hostapp/terminal_output.h"
 #include "hostapp/wide_text.h"
+#include "res/axis_controls.h"
 #include "res/resource_ids.h"
 #include "standin/dialog_input.h"
 
@@ -11,8 +12,6 @@ namespace {
 const DWORD kAppearTimeoutMs = 10000;
 const DWORD kPollMs = 20;
 
-const int kEditIds[3] = {IDC_X_EDIT, IDC_Y_EDIT, IDC_Z_EDIT};
-const int kCheckIds[3] = {IDC_X_CHECK, IDC_Y_CHECK, IDC_Z_CHECK};
 const char kAxisNames[3] = {'X', 'Y', 'Z'};
 
 [[noreturn]] void GiveUp(const std::string& why) {
@@ -58,12 +57,12 @@ void PressButton(HWND dialog, int id, const char* what) {
 // manager selects the whole text on the way in, and each character then
 // replaces the selection or follows the one before.
 bool TypeInto(HWND dialog, int axis, const std::string& text, std::string* failure) {
-  HWND edit = GetDlgItem(dialog, kEditIds[axis]);
+  HWND edit = GetDlgItem(dialog, kAxisControls[axis].edit);
   if (edit == nullptr) {
     *failure = std::string("the dialog has no ") + kAxisNames[axis] + " edit";
     return false;
   }
-  FocusControl(dialog, kEditIds[axis]);
+  FocusControl(dialog, kAxisControls[axis].edit);
   Send(edit, EM_SETSEL, 0, -1);
   TypeText(edit, text.c_str());
   const std::string got = Utf8FromWide(WideTextOf(edit));
@@ -75,7 +74,7 @@ bool TypeInto(HWND dialog, int axis, const std::string& text, std::string* failu
 }
 
 bool SetAxisBox(HWND dialog, int axis, bool on, std::string* failure) {
-  HWND box = GetDlgItem(dialog, kCheckIds[axis]);
+  HWND box = GetDlgItem(dialog, kAxisControls[axis].check);
   if (box == nullptr) {
     *failure = std::string("the dialog has no ") + kAxisNames[axis] + " check box";
     return false;

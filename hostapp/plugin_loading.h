@@ -4,22 +4,13 @@
 // exports by name, what it says about itself, then MQInit with the host's
 // own file name.
 
-#include "host/call_conventions.h"
-#include "host/host_handles.h"
+#include "host/plugin_interface.h"
 
 #include <stdint.h>
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-typedef int(TARVOLIN_EXPORT_CALL* CheckVersionExport)(int hostVersion);
-typedef int(TARVOLIN_EXPORT_CALL* GetPlugInTypeExport)();
-typedef void(TARVOLIN_EXPORT_CALL* GetPlugInIdExport)(uint32_t* first, uint32_t* second);
-typedef const char*(TARVOLIN_EXPORT_CALL* GetPlugInNameExport)();
-typedef const char*(TARVOLIN_EXPORT_CALL* EnumStringExport)(int index);
-typedef int(TARVOLIN_EXPORT_CALL* InitExport)(const char* moduleFileName);
-typedef int(TARVOLIN_EXPORT_CALL* ModifyObjectExport)(int index, DocumentHandle document);
 
 struct LoadedPlugin {
   HMODULE module = nullptr;

@@ -3,11 +3,14 @@
 
 #include "host/call_conventions.h"
 #include "host/host_functions.h"
+#include "host/plugin_interface.h"
 #include "move/move_core.h"
 #include "res/resource_ids.h"
 #include "ui/move_dialog.h"
 
 #include <windows.h>
+
+#include <type_traits>
 
 namespace {
 
@@ -49,3 +52,6 @@ TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQModifyObject(int index, DocumentHandl
   if (ShowMoveRequestDialog(g_module, g_host.MQ_GetWindowHandle(), &request) != IDOK) return 0;
   return MoveObjectToTarget(document, request);
 }
+
+// As the hosts call it (host/plugin_interface.h).
+static_assert(std::is_same<decltype(&MQModifyObject), ModifyObjectExport>::value, "MQModifyObject");

@@ -1,7 +1,10 @@
 #include "host/call_conventions.h"
+#include "host/plugin_interface.h"
 #include "plugin/identity.h"
 
 #include <stdint.h>
+
+#include <type_traits>
 
 TARVOLIN_EXPORT int TARVOLIN_EXPORT_CALL MQCheckVersion(int) { return kInterfaceVersion; }
 
@@ -17,3 +20,10 @@ TARVOLIN_EXPORT const char* TARVOLIN_EXPORT_CALL MQGetPlugInName() { return kPlu
 TARVOLIN_EXPORT const char* TARVOLIN_EXPORT_CALL MQEnumString(int index) {
   return index == 0 ? kMoveCommandString : nullptr;
 }
+
+// Each export as the hosts call it (host/plugin_interface.h).
+static_assert(std::is_same<decltype(&MQCheckVersion), CheckVersionExport>::value, "MQCheckVersion");
+static_assert(std::is_same<decltype(&MQGetPlugInType), GetPlugInTypeExport>::value, "MQGetPlugInType");
+static_assert(std::is_same<decltype(&MQGetPlugInID), GetPlugInIdExport>::value, "MQGetPlugInID");
+static_assert(std::is_same<decltype(&MQGetPlugInName), GetPlugInNameExport>::value, "MQGetPlugInName");
+static_assert(std::is_same<decltype(&MQEnumString), EnumStringExport>::value, "MQEnumString");

@@ -121,7 +121,7 @@ void CloseIfOpen(HANDLE* handle) {
 
 }  // namespace
 
-bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, const RECT& rect) {
+bool StartCommandHost(CommandHost* host, ModifyObjectExport modifyObject, const RECT& rect) {
   *host = CommandHost();
   host->modifyObject = modifyObject;
   if (g_host != nullptr || !RegisterMainWindowClass()) return false;

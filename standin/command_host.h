@@ -13,15 +13,13 @@
 // benchmark run their commands on it, the command tests one command on a
 // fresh host each. One host per process at a time.
 
-#include "host/call_conventions.h"
 #include "host/host_handles.h"
+#include "host/plugin_interface.h"
 
 #include <windows.h>
 
 #include <string>
 #include <vector>
-
-typedef int(TARVOLIN_EXPORT_CALL* ModifyObjectFunction)(int index, DocumentHandle document);
 
 // Performance-counter readings of one command, taken on the host thread but
 // for `shown`, which the answering thread takes when it sees the window.
@@ -36,7 +34,7 @@ struct CommandTimes {
 typedef void (*HostThreadCall)(void* context);
 
 struct CommandHost {
-  ModifyObjectFunction modifyObject;
+  ModifyObjectExport modifyObject;
   HANDLE thread;
   DWORD threadId;
   HWND mainWindow;  // the window the host functions name as the host's own
@@ -70,7 +68,7 @@ struct CommandHost {
 // and waits until it is ready. False, with nothing left behind, when the
 // thread, the window or the hook cannot be had. `modifyObject` may be null
 // for a host that is only given calls of its own.
-bool StartCommandHost(CommandHost* host, ModifyObjectFunction modifyObject, const RECT& rect);
+bool StartCommandHost(CommandHost* host, ModifyObjectExport modifyObject, const RECT& rect);
 // Closes the main window, ends the thread and gives back what Start took.
 void StopCommandHost(CommandHost* host);
 

@@ -7,6 +7,7 @@
 #include "ui/move_dialog.h"
 
 #include "host/host_functions.h"
+#include "res/axis_controls.h"
 #include "res/resource_ids.h"
 #include "ui/dialog_centring.h"
 #include "ui/number_text.h"
@@ -18,18 +19,6 @@
 MoveDialogState g_moveDialog;
 
 namespace {
-
-struct AxisRow {
-  int check;
-  int edit;
-  int spinner;
-};
-
-constexpr AxisRow kAxisRows[] = {
-    {IDC_X_CHECK, IDC_X_EDIT, IDC_X_SPINNER},
-    {IDC_Y_CHECK, IDC_Y_EDIT, IDC_Y_SPINNER},
-    {IDC_Z_CHECK, IDC_Z_EDIT, IDC_Z_SPINNER},
-};
 
 // A control's id as its window knows it: partners are found from the
 // window that sent a message, whatever the message claims. The window keeps
@@ -96,11 +85,11 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM request) {
   g_moveDialog.openDialog = dialog;
   // The ranges come first: writing the texts below moves each spinner
   // through EN_UPDATE, and a position is kept only inside the range.
-  for (const AxisRow& row : kAxisRows) {
+  for (const AxisControlIds& row : kAxisControls) {
     SendMessageA(GetDlgItem(dialog, row.spinner), UDM_SETRANGE32, kSpinnerMin, kSpinnerMax);
   }
-  for (const AxisRow& row : kAxisRows) WriteEditCoordinate(dialog, row.edit, 0.0);
-  for (const AxisRow& row : kAxisRows) {
+  for (const AxisControlIds& row : kAxisControls) WriteEditCoordinate(dialog, row.edit, 0.0);
+  for (const AxisControlIds& row : kAxisControls) {
     SendMessageA(GetDlgItem(dialog, row.check), BM_SETCHECK, BST_CHECKED, 0);
   }
   return TRUE;  // the platform puts the focus on the first tab stop
@@ -111,17 +100,24 @@ INT_PTR OnInitDialog(HWND dialog, LPARAM request) {
 INT_PTR OnOk(HWND dialog) {
   MoveRequest* request = g_moveDialog.request;
   if (request != nullptr) {
-    request->moveX = IsChecked(dialog, IDC_X_CHECK) ? 1 : 0;
-    request->moveY = IsChecked(dialog, IDC_Y_CHECK) ? 1 : 0;
-    request->moveZ = IsChecked(dialog, IDC_Z_CHECK) ? 1 : 0;
+    request->moveX = IsChecked(dialog, kAxisControls[0].check) ? 1 : 0;
+    request->moveY = IsChecked(dialog, kAxisControls[1].check) ? 1 : 0;
+    request->moveZ = IsChecked(dialog, kAxisControls[2].check) ? 1 : 0;
     // Narrowing rounds to the nearest float; beyond the float range that is
     // an infinity of the value's sign.
-    request->targetX = static_cast<float>(ReadEditCoordinate(dialog, IDC_X_EDIT));
-    request->targetY = static_cast<float>(ReadEditCoordinate(dialog, IDC_Y_EDIT));
-    request->targetZ = static_cast<float>(ReadEditCoordinate(dialog, IDC_Z_EDIT));
+    request->targetX = static_cast<float>(ReadEditCoordinate(dialog, kAxisControls[0].edit));
+    request->targetY = static_cast<float>(ReadEditCoordinate(dialog, kAxisControls[1].edit));
+    request->targetZ = static_cast<float>(ReadEditCoordinate(dialog, kAxisControls[2].edit));
   }
   EndDialog(dialog, IDOK);
   return TRUE;
+}
+
+bool IsAxisCheckBox(int id) {
+  for (const AxisControlIds& row : kAxisControls) {
+    if (row.check == id) return true;
+  }
+  return false;
 }
 
 // Only the edit follows the box: the spinner stays usable, so an axis that
@@ -153,9 +149,7 @@ INT_PTR OnCommand(HWND dialog, int id, int code, HWND control) {
     EndDialog(dialog, IDCANCEL);
     return TRUE;
   }
-  if (id >= IDC_X_CHECK && id <= IDC_Z_CHECK && control != nullptr) {
-    return OnAxisCheckClicked(dialog, control);
-  }
+  if (IsAxisCheckBox(id) && control != nullptr) return OnAxisCheckClicked(dialog, control);
   if (code == EN_UPDATE) return OnEditUpdate(dialog, control);
   return FALSE;
 }

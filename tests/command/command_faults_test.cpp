@@ -6,7 +6,7 @@
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
 #include "tests/win/support/expected_lookup_list.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <stdint.h>
 #include <stdlib.h>

@@ -4,11 +4,12 @@
 // ".", as the C locale does. (Its own executable: the C runtime's locale is
 // process-wide, and must not leak into other tests if this one fails.)
 
+#include "res/axis_controls.h"
 #include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
 #include "tests/support/give_up.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include "expected_command_values.h"
 
@@ -103,13 +104,13 @@ TEST_F(CommandLocaleTest, NumberTextKeepsTheDecimalPointUnderACommaLocale) {
   const CommandOutcome outcome = Run(
       0,
       [&](HWND dialog) {
-        for (int id : kEditIds) initialTexts.push_back(TextOf(dialog, id));
+        for (const AxisControlIds& row : kAxisControls) initialTexts.push_back(TextOf(dialog, row.edit));
         // One step of the Z spinner by the arrow key in its edit.
-        FocusControl(dialog, kEditIds[2]);
-        PressKey(Control(dialog, kEditIds[2]), VK_UP);
-        steppedText = TextOf(dialog, kEditIds[2]);
-        TypeInto(dialog, kEditIds[0], "1.5");
-        TypeInto(dialog, kEditIds[1], "1,5");
+        FocusControl(dialog, kAxisControls[2].edit);
+        PressKey(Control(dialog, kAxisControls[2].edit), VK_UP);
+        steppedText = TextOf(dialog, kAxisControls[2].edit);
+        TypeInto(dialog, kAxisControls[0].edit, "1.5");
+        TypeInto(dialog, kAxisControls[1].edit, "1,5");
         ClickButton(dialog, kOkId);
       },
       options);

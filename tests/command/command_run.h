@@ -8,6 +8,7 @@
 // a test never hangs; both wait for a sign of life, not for a set time.
 
 #include "host/host_handles.h"
+#include "host/plugin_interface.h"
 #include "standin/command_host.h"
 #include "standin/standin_client.h"
 
@@ -19,13 +20,11 @@
 #include <string>
 #include <vector>
 
-typedef int(__cdecl* InitFunction)(const char* moduleFileName);
-
 // The built plug-in, loaded once per process, with its user interface calls
 // watched (tests/win/support/user_interface_spy.h).
 struct PluginExports {
   HMODULE module = nullptr;
-  InitFunction init = nullptr;
+  InitExport init = nullptr;
   const void* modifyObject = nullptr;  // called with CallWithWords, as __cdecl
 };
 // Null module (with a test failure) when it cannot be loaded or watched.

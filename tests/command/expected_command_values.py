@@ -6,11 +6,9 @@
 - The warning's code page 932 bytes, encoded by Python's own cp932 codec
   rather than by the resource compiler that puts them into the DLL.
 - The typed-request fixture: the points, the texts typed into the dialog,
-  and the points after the move, in exact rational arithmetic with every
-  rounding made explicit (tests/tools/expected_move.py): the text read as the
-  nearest double and narrowed to the nearest float, the weight and the
-  centroid in float, each new coordinate (q + target) - centroid rounded
-  once from double. An axis that is switched off keeps its coordinates.
+  and the points after the move, the texts read as the dialog reads them
+  and the move made by the one model of it (tests/tools/expected_move.py).
+  An axis that is switched off keeps its coordinates.
 """
 import os
 import sys
@@ -19,8 +17,8 @@ from fractions import Fraction
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tools"))
 from command_fixtures import MIXED_POINTS, WARNING  # noqa: E402
 from expected_coordinate_text import (  # noqa: E402
-    reference_coordinate, reference_position, reference_read, reference_write)
-from expected_move import f32, f64, hexf, single_ops  # noqa: E402
+    f32, hex_float, reference_coordinate, reference_position, reference_write)
+from expected_move import centroid, move, read_typed  # noqa: E402
 
 # The current object of the typed-request document (object 1; object 0 is
 # a decoy that must not move).
@@ -39,14 +37,13 @@ def byte_array(name, text):
 
 
 def point_rows(points):
-    return "\n".join("    {%s, %s, %s}," % tuple(hexf(v) for v in p) for p in points)
+    return "\n".join("    {%s, %s, %s}," % tuple(hex_float(v) for v in p) for p in points)
 
 
 def typed_move():
     points = [[f32(Fraction(v)) for v in p] for p in POINTS]
-    target = [f32(Fraction(f64(Fraction(t)))) for t in TEXTS]
-    centroid, moved = single_ops(points, SELECTED, target)
-    expected = [[q[a] if AXES[a] else p[a] for a in range(3)] for p, q in zip(points, moved)]
+    target = [read_typed(t) for t in TEXTS]
+    expected = move(points, SELECTED, target, AXES)
     flags = ", ".join("1" if i in SELECTED else "0" for i in range(len(points)))
     return "\n".join([
         "// The typed request's object: %s; selected %s." % (", ".join(str(p) for p in POINTS), SELECTED),
@@ -58,7 +55,7 @@ def typed_move():
         "inline constexpr const char* kTypedMoveTexts[3] = {%s};" % ", ".join('"%s"' % t for t in TEXTS),
         "inline constexpr unsigned char kTypedMoveAxes[3] = {%s};" % ", ".join(str(a) for a in AXES),
         "// Target read from the texts: {%s}; centroid {%s}." % (
-            ", ".join(hexf(v) for v in target), ", ".join(hexf(v) for v in centroid)),
+            ", ".join(hex_float(v) for v in target), ", ".join(hex_float(v) for v in centroid(points, SELECTED))),
         "inline constexpr float kTypedMoveExpected[][3] = {",
         point_rows(expected),
         "};",
@@ -77,13 +74,13 @@ def locale_move():
     stepped = reference_write(reference_coordinate(reference_position(0.0) + 1))
     texts = LOCALE_TEXTS + (stepped,)
     points = [[f32(Fraction(v)) for v in p] for p in LOCALE_POINTS]
-    target = [f32(Fraction(reference_read(t.encode()))) for t in texts]
-    _, moved = single_ops(points, [0], target)
+    target = [read_typed(t) for t in texts]
+    moved = move(points, [0], target)
     return "\n".join([
         "// The locale test: one spinner step up from 0 writes this text,",
         "inline constexpr const char* kLocaleSteppedText = \"%s\";" % stepped,
         "// and the object %s, its first vertex selected, moves to {%s}." % (
-            LOCALE_POINTS, ", ".join(hexf(v) for v in target)),
+            LOCALE_POINTS, ", ".join(hex_float(v) for v in target)),
         "inline constexpr float kLocaleMovePoints[][3] = {",
         point_rows(points),
         "};",

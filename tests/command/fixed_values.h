@@ -20,8 +20,8 @@ constexpr uintptr_t kDialogTemplateId = 101;
 constexpr DWORD kCommonControlsSize = 8;
 constexpr DWORD kUpDownClass = 0x10;
 
-// Its controls: OK, Cancel, and the X, Y and Z rows.
+// Its buttons: OK and Cancel. The X, Y and Z rows are the plug-in's table
+// (res/axis_controls.h), which tests/dialog/dialog_resources_test.cpp holds
+// against the built template.
 constexpr int kOkId = 1;
 constexpr int kCancelId = 2;
-constexpr int kEditIds[3] = {1001, 1003, 1005};
-constexpr int kCheckIds[3] = {1010, 1011, 1012};

@@ -3,6 +3,7 @@
 // window, its message box and dialog watched through its import address
 // table, and the real dialog driven as a person would drive it.
 
+#include "res/axis_controls.h"
 #include "standin/dialog_input.h"
 #include "tests/command/command_fixture.h"
 #include "tests/command/fixed_values.h"
@@ -222,7 +223,7 @@ TEST_F(ModifyObjectTest, WithoutAUsableHostWindowTheDialogIsUnownedInsideTheWork
         [&](HWND dialog) {
           GetWindowRect(dialog, &dialogRect);
           workArea = WorkAreaUnderTheCursor();
-          TypeInto(dialog, kEditIds[0], "2");
+          TypeInto(dialog, kAxisControls[0].edit, "2");
           ClickButton(dialog, kOkId);
         },
         options);
@@ -278,7 +279,7 @@ TEST_F(ModifyObjectTest, AnyEndButOkWritesNothing) {
       // A typed target must not leak into the document either.
       {"Cancel after typing",
        [](HWND dialog) {
-         TypeInto(dialog, kEditIds[0], "5");
+         TypeInto(dialog, kAxisControls[0].edit, "5");
          ClickButton(dialog, kCancelId);
        },
        0, IDCANCEL},
@@ -313,9 +314,9 @@ std::vector<ObjectSetup> TypedRequestDocument() {
 }
 
 void TypeTheTypedRequest(HWND dialog) {
-  for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
+  for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kAxisControls[axis].edit, kTypedMoveTexts[axis]);
   for (int axis = 0; axis < 3; ++axis) {
-    if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+    if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kAxisControls[axis].check);
   }
   ClickButton(dialog, kOkId);
 }
@@ -388,7 +389,7 @@ TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDi
   const DocumentHandle again[] = {document_, unselected};
 
   const CommandOutcome outcome = Run(0, [&](HWND dialog) {
-    for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kEditIds[axis], kTypedMoveTexts[axis]);
+    for (int axis = 0; axis < 3; ++axis) TypeInto(dialog, kAxisControls[axis].edit, kTypedMoveTexts[axis]);
     DWORD hostThread = GetWindowThreadProcessId(dialog, nullptr);
     for (DocumentHandle document : again) {
       SCOPED_TRACE(document == unselected ? "a document without a selection" : "the same document");
@@ -402,10 +403,10 @@ TEST_F(ModifyObjectTest, RunAgainWhileTheDialogIsOpenLeavesEverythingToTheOpenDi
       EXPECT_EQ(nested.activated, std::vector<HWND>{dialog});
       EXPECT_EQ(DialogsOfThread(hostThread, false), std::vector<HWND>{dialog});
       // The open dialog was not set up again: the typed texts still stand.
-      for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(TextOf(dialog, kEditIds[axis]), kTypedMoveTexts[axis]);
+      for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(TextOf(dialog, kAxisControls[axis].edit), kTypedMoveTexts[axis]);
     }
     for (int axis = 0; axis < 3; ++axis) {
-      if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+      if (kTypedMoveAxes[axis] == 0) ClickButton(dialog, kAxisControls[axis].check);
     }
     ClickButton(dialog, kOkId);
   });
@@ -451,8 +452,8 @@ TEST_F(ModifyObjectTest, TargetBeyondTheFloatRangeWritesNothing) {
     SCOPED_TRACE(c.what);
     MakeDocumentOf({OneSelectedVertex()}, 0);
     const CommandOutcome outcome = Run(0, [&c](HWND dialog) {
-      TypeInto(dialog, kEditIds[c.axis], c.text);
-      if (c.axisOff) ClickButton(dialog, kCheckIds[c.axis]);
+      TypeInto(dialog, kAxisControls[c.axis].edit, c.text);
+      if (c.axisOff) ClickButton(dialog, kAxisControls[c.axis].check);
       ClickButton(dialog, kOkId);
     });
     ASSERT_EQ(RecordedInterfaceCalls().dialogBox.size(), 1u);

@@ -1,6 +1,7 @@
 // The resources as the built plug-in carries them: template 101 field by
 // field, string 103, the version record, all in language Japanese (1041).
 
+#include "res/axis_controls.h"
 #include "res/resource_ids.h"
 
 #include <windows.h>
@@ -190,6 +191,17 @@ TEST(DialogResourcesTest, TemplateHasEveryFieldOfTheMoveDialog) {
   }
   // Nothing after the last item but padding.
   EXPECT_LE(bytes.size - r.at(), 3u);
+}
+
+// The code finds each axis's controls in one table: the template's rows of
+// three, a check box, an edit and a spinner for X, then Y, then Z.
+TEST(DialogResourcesTest, AxisTableNamesEachRowOfTheTemplate) {
+  for (int axis = 0; axis < 3; ++axis) {
+    SCOPED_TRACE(axis);
+    EXPECT_EQ(static_cast<DWORD>(kAxisControls[axis].check), kItems[3 * axis].id);
+    EXPECT_EQ(static_cast<DWORD>(kAxisControls[axis].edit), kItems[3 * axis + 1].id);
+    EXPECT_EQ(static_cast<DWORD>(kAxisControls[axis].spinner), kItems[3 * axis + 2].id);
+  }
 }
 
 // "頂点を1つ以上選択してください。"

@@ -7,6 +7,7 @@
 #include "tests/dialog/modeless_dialog.h"
 #include "tests/support/work_area.h"
 
+#include "res/axis_controls.h"
 #include "res/resource_ids.h"
 #include "standin/dialog_input.h"
 #include "standin/in_process_host.h"
@@ -24,14 +25,6 @@
 namespace {
 
 const ScreenRect kHost800x600 = {100, 50, 900, 650};
-
-struct AxisControls {
-  int check;
-  int edit;
-  int spinner;
-};
-// Written out, so that a wrong id in the shared header fails here.
-const AxisControls kAxes[] = {{1010, 1001, 1002}, {1011, 1003, 1004}, {1012, 1005, 1006}};
 
 // Float bits of the targets the tests type, worked out by hand.
 constexpr uint32_t kZeroBits = 0x00000000;
@@ -142,7 +135,7 @@ HWND CreateModalHostWindow(const ScreenRect& r) {
 
 // The fresh dialog, then the run's button.
 void CheckFreshStateAndPress(HWND dialog, ModalRun* run) {
-  for (const AxisControls& axis : kAxes) {
+  for (const AxisControlIds& axis : kAxisControls) {
     SCOPED_TRACE(axis.edit);
     // Expected: box checked, edit enabled with "0.000", the spinner at the
     // zero position of its 0 ... kSpinnerMax range, with the edit as buddy.
@@ -219,9 +212,9 @@ TEST_F(MoveDialogTest, InitialisationPositionsTheSpinnersThroughTheEditsUpdates)
   // row after the other, inside WM_INITDIALOG, which answers TRUE.
   const MessageRecord init[] = {
       {WM_INITDIALOG, 0, 0, TRUE},
-      {WM_COMMAND, 1001, EN_UPDATE, TRUE},
-      {WM_COMMAND, 1003, EN_UPDATE, TRUE},
-      {WM_COMMAND, 1005, EN_UPDATE, TRUE},
+      {WM_COMMAND, IDC_X_EDIT, EN_UPDATE, TRUE},
+      {WM_COMMAND, IDC_Y_EDIT, EN_UPDATE, TRUE},
+      {WM_COMMAND, IDC_Z_EDIT, EN_UPDATE, TRUE},
   };
   ASSERT_TRUE(Open());
   ExpectSequence(TakeLog(), init, 4, "initialisation");
@@ -234,9 +227,9 @@ TEST_F(MoveDialogTest, SuppressFlagLeftSetIsNotResetByInitialisation) {
   g_moveDialog.suppressEditUpdate = 1;
   const MessageRecord init[] = {
       {WM_INITDIALOG, 0, 0, TRUE},
-      {WM_COMMAND, 1001, EN_UPDATE, FALSE},
-      {WM_COMMAND, 1003, EN_UPDATE, TRUE},
-      {WM_COMMAND, 1005, EN_UPDATE, TRUE},
+      {WM_COMMAND, IDC_X_EDIT, EN_UPDATE, FALSE},
+      {WM_COMMAND, IDC_Y_EDIT, EN_UPDATE, TRUE},
+      {WM_COMMAND, IDC_Z_EDIT, EN_UPDATE, TRUE},
   };
   ASSERT_TRUE(Open());
   ExpectSequence(TakeLog(), init, 4, "initialisation with the flag set");
@@ -309,7 +302,7 @@ TEST_F(MoveDialogTest, ArrowClicksStepTheSpinnerAndRewriteTheEdit) {
   // Expected: one step up and the text of that position; the rewrites'
   // EN_UPDATE swallowed, so the spinner stays.
   ClickSpinnerArrow(Item(IDC_X_SPINNER), true);
-  ExpectClickSequence(1002, 1001, "click on the X spinner's up arrow");
+  ExpectClickSequence(IDC_X_SPINNER, IDC_X_EDIT, "click on the X spinner's up arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 1);
   EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), kOneStepUpText);
   EXPECT_EQ(Offset(IDC_Y_SPINNER), 0);
@@ -317,7 +310,7 @@ TEST_F(MoveDialogTest, ArrowClicksStepTheSpinnerAndRewriteTheEdit) {
 
   // Expected: the down arrow goes back to zero.
   ClickSpinnerArrow(Item(IDC_X_SPINNER), false);
-  ExpectClickSequence(1002, 1001, "click on the X spinner's down arrow");
+  ExpectClickSequence(IDC_X_SPINNER, IDC_X_EDIT, "click on the X spinner's down arrow");
   EXPECT_EQ(Offset(IDC_X_SPINNER), 0);
   EXPECT_EQ(TextOf(dialog_, IDC_X_EDIT), "0.000");
 
@@ -337,13 +330,13 @@ TEST_F(MoveDialogTest, StepIsNotUndoneByTheTextItWrites) {
   TakeLog();
   // Expected: the top position and its text.
   ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
-  ExpectClickSequence(1006, 1005, "click up to the top");
+  ExpectClickSequence(IDC_Z_SPINNER, IDC_Z_EDIT, "click up to the top");
   EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
   EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), kTopOfRangeText);
 
   // Expected: no wrap at the top; the text is written again unchanged.
   ClickSpinnerArrow(Item(IDC_Z_SPINNER), true);
-  ExpectClickSequence(1006, 1005, "click up at the top");
+  ExpectClickSequence(IDC_Z_SPINNER, IDC_Z_EDIT, "click up at the top");
   EXPECT_EQ(SpinnerPosition(dialog_, IDC_Z_SPINNER), kSpinnerMax);
   EXPECT_EQ(TextOf(dialog_, IDC_Z_EDIT), kTopOfRangeText);
 }
@@ -434,7 +427,7 @@ TEST_F(MoveDialogTest, UncheckingYDisablesOnlyItsEdit) {
   TakeLog();
   // Expected: the click is answered TRUE; the Y edit is disabled, its
   // spinner and the other rows are not.
-  const MessageRecord click[] = {{WM_COMMAND, 1011, BN_CLICKED, TRUE}};
+  const MessageRecord click[] = {{WM_COMMAND, IDC_Y_CHECK, BN_CLICKED, TRUE}};
   ClickButton(dialog_, IDC_Y_CHECK);
   ExpectSequence(TakeLog(), click, 1, "click on the Y box");
   EXPECT_EQ(SendMessageA(Item(IDC_Y_CHECK), BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -462,8 +455,8 @@ TEST_F(MoveDialogTest, SwitchedOffAxisStillFollowsItsSpinnerAndKeepsItsCoordinat
   SendMessageA(dialog_, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, kSpinnerZero + 1), reinterpret_cast<LPARAM>(spinner));
   // Expected: the disabled Y edit shows the new coordinate.
   const MessageRecord step[] = {
-      {WM_VSCROLL, 1004, SB_THUMBPOSITION, TRUE},
-      {WM_COMMAND, 1003, EN_UPDATE, FALSE},
+      {WM_VSCROLL, IDC_Y_SPINNER, SB_THUMBPOSITION, TRUE},
+      {WM_COMMAND, IDC_Y_EDIT, EN_UPDATE, FALSE},
   };
   ExpectSequence(TakeLog(), step, 2, "Y spinner step with the box off");
   EXPECT_EQ(TextOf(dialog_, IDC_Y_EDIT), kOneStepUpText);
@@ -484,8 +477,8 @@ TEST_F(MoveDialogTest, SpinnerWithAnotherRangeDoesNotWriteItsEdit) {
   TakeLog();
   // Expected: the moves are answered TRUE, but the edit keeps its text.
   const MessageRecord click[] = {
-      {WM_VSCROLL, 1002, SB_THUMBPOSITION, TRUE},
-      {WM_VSCROLL, 1002, SB_ENDSCROLL, TRUE},
+      {WM_VSCROLL, IDC_X_SPINNER, SB_THUMBPOSITION, TRUE},
+      {WM_VSCROLL, IDC_X_SPINNER, SB_ENDSCROLL, TRUE},
   };
   ClickSpinnerArrow(spinner, true);
   ExpectSequence(TakeLog(), click, 2, "click on a spinner with the range 0 ... 100");
@@ -515,9 +508,10 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
       {"WM_VSCROLL from no control", WM_VSCROLL, SB_THUMBPOSITION, 0, {WM_VSCROLL, 0, SB_THUMBPOSITION, FALSE}},
       {"EN_UPDATE from the OK button", WM_COMMAND, MAKEWPARAM(IDOK + 100, EN_UPDATE), IDOK,
        {WM_COMMAND, IDOK + 100, EN_UPDATE, FALSE}},
-      {"EN_CHANGE from the X edit", WM_COMMAND, MAKEWPARAM(1001, EN_CHANGE), 1001, {WM_COMMAND, 1001, EN_CHANGE, FALSE}},
-      {"X box command without a control window", WM_COMMAND, MAKEWPARAM(1010, BN_CLICKED), 0,
-       {WM_COMMAND, 1010, BN_CLICKED, FALSE}},
+      {"EN_CHANGE from the X edit", WM_COMMAND, MAKEWPARAM(IDC_X_EDIT, EN_CHANGE), IDC_X_EDIT,
+       {WM_COMMAND, IDC_X_EDIT, EN_CHANGE, FALSE}},
+      {"X box command without a control window", WM_COMMAND, MAKEWPARAM(IDC_X_CHECK, BN_CLICKED), 0,
+       {WM_COMMAND, IDC_X_CHECK, BN_CLICKED, FALSE}},
       {"command of an unknown id", WM_COMMAND, MAKEWPARAM(1007, BN_CLICKED), 0, {WM_COMMAND, 1007, BN_CLICKED, FALSE}},
   };
   for (const Case& c : cases) {
@@ -531,13 +525,13 @@ TEST_F(MoveDialogTest, MessagesWithoutAPartnerAreNotHandled) {
     EXPECT_EQ(log[0].result, c.expected.result) << c.what;
   }
   // Expected: nothing changed on the way.
-  for (const AxisControls& axis : kAxes) {
+  for (const AxisControlIds& axis : kAxisControls) {
     EXPECT_EQ(SpinnerPosition(dialog_, axis.spinner), kSpinnerZero);
     EXPECT_EQ(TextOf(dialog_, axis.edit), "0.000");
     EXPECT_TRUE(IsWindowEnabled(Item(axis.edit)));
   }
   // Messages the procedure never looks at.
-  EXPECT_EQ(MoveRequestDialogProc(dialog_, WM_NOTIFY, 1002, 0), FALSE);
+  EXPECT_EQ(MoveRequestDialogProc(dialog_, WM_NOTIFY, IDC_X_SPINNER, 0), FALSE);
   EXPECT_EQ(MoveRequestDialogProc(dialog_, WM_HSCROLL, SB_THUMBPOSITION,
                                   reinterpret_cast<LPARAM>(Item(IDC_X_SPINNER))),
             FALSE);

@@ -16,10 +16,10 @@ empty folder, {out} the output file in it.
 Per case:
   input     the IN.obj argument
   args      the rest of the command line
-  exit      the expected exit code
-  check     (select, target, axes) for tests/tools/check_obj_move.py; the
-            target is what the dialog reads from the typed texts, derived by
-            hand where the two differ
+  exit      the expected exit code; with 0, tests/tools/check_obj_move.py
+            judges the output against the move that the case's own
+            --select, --target and --axes ask for (the items of a --select
+            @FILE; without --target, the dialog as it opens)
   stdout    texts that must appear on stdout (besides the plug-in's name and
             command string, which every run that loads the plug-in prints)
   stderr    a regular expression the one line on stderr must match (paths
@@ -85,7 +85,7 @@ CASES = [
          # Relative paths, as a user types them from the source tree.
          cwd="{source}", input="samples/house.obj",
          args=["-o", "{out}", "--select", "11-18", "--target", "0,10,0", "--axes", "xz"],
-         exit=0, check=("11-18", "0,10,0", "xz"),
+         exit=0,
          # By hand: the chimney's corners are x 1 and 1.5, y 3.5 and 5, z -1
          # and -0.5; Y is off, so only x and z reach the origin.
          stdout=["before     centroid of the selection (1.250000, 4.250000, -0.750000)",
@@ -95,41 +95,41 @@ CASES = [
     dict(name="box_all_vertices_all_axes",
          input=MODELS + "/box.obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=0, check=("all", "1,2,3", "xyz"),
+         exit=0,
          stdout=["mesh", "8 vertices, 8 selected"]),
     dict(name="spider_typed_texts_read_as_the_dialog_reads_them",
          # "1,5" reads as 1 (a comma is no decimal point), "2.5d1" as 25.
          input=MODELS + "/spider.obj",
          args=["-o", "{out}", "--select", "1,4,7-12", "--target", "1,5;2.5d1;-7.25"],
-         exit=0, check=("1,4,7-12", "1,25,-7.25", "xyz"),
+         exit=0,
          stdout=["dialog     typed X \"1,5\", Y \"2.5d1\", Z \"-7.25\"; X on, Y on, Z on; pressed OK"]),
     dict(name="wuson_every_vertex_along_y_only",
          input=MODELS + "/WusonOBJ.obj",
          args=["-o", "{out}", "--select", "all", "--target", "0.1,0.2,0.3", "--axes", "y"],
-         exit=0, check=("all", "0.1,0.2,0.3", "y")),
+         exit=0),
     dict(name="vertex_colours_after_the_coordinates_are_kept",
          input=MODELS + "/cube_with_vertexcolors.obj",
          # Y is typed but off: the selection's y (0.5) would go to -4.
          args=["-o", "{out}", "--select", "2,4,6,8", "--target", "2,-4,0.5", "--axes", "zx"],
-         exit=0, check=("2,4,6,8", "2,-4,0.5", "xz")),
+         exit=0),
     dict(name="last_line_without_line_ending",
          # Leading blanks, a bare trailing point and a bare leading point.
          input=MODELS + "/box_without_lineending.obj",
          args=["-o", "{out}", "--select", "5-8", "--target", "1e3, +3.,.5"],
-         exit=0, check=("5-8", "1e3, +3.,.5", "xyz")),
+         exit=0),
     dict(name="crlf_line_endings_are_kept",
          input=MODELS + "/cube_mtllib_after_g.obj",
          args=["-o", "{out}", "--select", "1-4", "--target", "-3,4.75,0.125"],
-         exit=0, check=("1-4", "-3,4.75,0.125", "xyz")),
+         exit=0),
     dict(name="no_axis_on_writes_the_input_unchanged",
          input=MODELS + "/box.obj",
          args=["-o", "{out}", "--select", "1", "--target", "5,5,5", "--axes", ""],
-         exit=0, same=True, check=("1", "5,5,5", ""),
+         exit=0, same=True,
          stdout=["X off, Y off, Z off; pressed OK", "result     MQModifyObject returned 1"]),
     dict(name="existing_output_is_replaced",
          input=HOUSE, existing=b"an older file\n",
          args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
-         exit=0, check=("all", "-1,-2,-3", "xyz")),
+         exit=0),
 
     # --- names and files as a user's ---------------------------------------
     dict(name="unicode_names_in_and_out",
@@ -137,49 +137,49 @@ CASES = [
          files={"café 😀 한글.obj": TWO_VERTICES, "cafe.obj": b"v 9 9 9\n"},
          input="{work}/café 😀 한글.obj", output="résultat 😀.obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=0, check=("all", "1,2,3", "xyz"),
+         exit=0,
          stdout=["café 😀 한글.obj: 2 vertices, 2 selected", "résultat 😀.obj"]),
     dict(name="japanese_relative_names",
          files={"家の 模型.obj": TWO_VERTICES}, input="家の 模型.obj", output="移動後 の家.obj",
          args=["-o", "移動後 の家.obj", "--select", "2", "--target", "0,0,0", "--axes", "yz"],
-         exit=0, check=("2", "0,0,0", "yz"), stdout=["wrote      移動後 の家.obj"]),
+         exit=0, stdout=["wrote      移動後 の家.obj"]),
     dict(name="output_is_the_input_itself",
          files={"self.obj": TWO_VERTICES}, input="{work}/self.obj", output="self.obj",
          args=["-o", "{out}", "--select", "1", "--target", "-1,-1,-1"],
-         exit=0, check=("1", "-1,-1,-1", "xyz")),
+         exit=0),
     dict(name="byte_order_mark_is_read_and_kept",
          files={"bom.obj": b"\xef\xbb\xbf" + TWO_VERTICES}, input="{work}/bom.obj",
          args=["-o", "{out}", "--select", "all", "--target", "0,0,0"],
-         exit=0, check=("all", "0,0,0", "xyz"), stdout=["2 vertices, 2 selected"]),
+         exit=0, stdout=["2 vertices, 2 selected"]),
     dict(name="symbolic_link_output_is_written_through",
          input=HOUSE, existing=b"an older file\n", link="symbolic", mode=0o640,
          args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
-         exit=0, check=("all", "-1,-2,-3", "xyz")),
+         exit=0),
     dict(name="hard_linked_output_is_replaced_and_its_other_link_keeps_the_old_text",
          # Both names cannot get the new text at the same instant: keeping
          # each whole wins, and the run says so before it starts.
          input=HOUSE, existing=b"an older file\n", link="hard",
          args=["-o", "{out}", "--select", "1-4", "--target", "5,5,5"],
-         exit=0, check=("1-4", "5,5,5", "xyz"),
+         exit=0,
          note=r"tarvolin-host: .*out\.obj has 2 hard links: it is written as a new file, and its other links "
               r"keep the old text"),
     dict(name="dangling_symbolic_link_output_creates_its_target",
          input=HOUSE, link="dangling", umask=0o027,
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=0, check=("all", "1,2,3", "xyz")),
+         exit=0),
     dict(name="existing_output_longer_than_the_new_text",
          input=HOUSE, existing=LONG_OLD_OUTPUT,
          args=["-o", "{out}", "--select", "5-9", "--target", "0.5,0.25,0.125"],
-         exit=0, check=("5-9", "0.5,0.25,0.125", "xyz")),
+         exit=0),
     dict(name="mebibyte_of_faces_after_the_last_moved_vertex",
          files={"faces.obj": FACES_AFTER_THE_VERTICES}, input="{work}/faces.obj",
          existing=FACES_AFTER_THE_VERTICES[:-3000] + b"# older\n",
          args=["-o", "{out}", "--select", "all", "--target", "-1,-2,-3"],
-         exit=0, check=("all", "-1,-2,-3", "xyz")),
+         exit=0),
     dict(name="new_output_takes_the_callers_umask_not_the_servers",
          input=HOUSE, umask=0o077, hold_server=True,
          args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
-         exit=0, check=("1", "1,2,3", "xyz")),
+         exit=0),
     dict(name="input_name_not_valid_utf8_is_refused",
          # Wine would read the file named with 0xE8 instead.
          files={LATIN1_E_ACUTE: TWO_VERTICES, LATIN1_E_GRAVE: b"v 9 9 9\n"}, input="{work}/" + LATIN1_E_ACUTE,
@@ -191,18 +191,18 @@ CASES = [
          # must stay as it was.
          files={LATIN1_E_GRAVE: b"v 9 9 9\n"}, input=HOUSE, output=LATIN1_E_ACUTE,
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=0, check=("all", "1,2,3", "xyz"), stdout=["m\\xe9.obj"]),
+         exit=0, stdout=["m\\xe9.obj"]),
 
     # --- streams ------------------------------------------------------------
     dict(name="standard_input_to_standard_output",
          input="-", stdin=HOUSE, output="-",
          args=["-o", "-", "--select", "11-18", "--target", "0,10,0", "--axes", "xz"],
-         exit=0, check=("11-18", "0,10,0", "xz"),
+         exit=0,
          stdout=["mesh       standard input: 26 vertices, 8 selected", "wrote      standard output"]),
     dict(name="fifo_input_is_read_to_its_end",
          fifo={"pipe.obj": HOUSE}, input="{work}/pipe.obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=0, check=("all", "1,2,3", "xyz"), stdout=["pipe.obj: 26 vertices, 26 selected"]),
+         exit=0, stdout=["pipe.obj: 26 vertices, 26 selected"]),
     dict(name="endless_input_is_refused_at_what_the_program_holds",
          input="/dev/zero", existing=b"kept\n",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
@@ -211,7 +211,7 @@ CASES = [
     dict(name="output_permission_bits_are_kept",
          input=HOUSE, existing=b"an older file\n", mode=0o600,
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
-         exit=0, check=("1", "0,0,0", "xyz")),
+         exit=0),
     dict(name="read_only_output_is_refused",
          input=HOUSE, existing=b"kept\n", mode=0o444,
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0"],
@@ -244,7 +244,7 @@ CASES = [
          files={"chimney.txt": b"11\n12-14, 15\r\n16-18\n"},
          cwd="{source}", input="samples/house.obj",
          args=["-o", "{out}", "--select", "@{work}/chimney.txt", "--target", "0,10,0", "--axes", "xz"],
-         exit=0, check=("11-18", "0,10,0", "xz"), stdout=["26 vertices, 8 selected"]),
+         exit=0, stdout=["26 vertices, 8 selected"]),
     dict(name="selection_file_missing",
          input=HOUSE, args=["-o", "{out}", "--select", "@{work}/nosuch.txt", "--target", "1,2,3"],
          exit=2, stderr=r"tarvolin-host: --select: cannot read .*nosuch\.txt: no such file"),
@@ -278,7 +278,7 @@ CASES = [
          files={"notepad.txt": b"\xef\xbb\xbf11-14\r\n15-18\r\n"},
          cwd="{source}", input="samples/house.obj",
          args=["-o", "{out}", "--select", "@{work}/notepad.txt", "--target", "0,10,0", "--axes", "xz"],
-         exit=0, check=("11-18", "0,10,0", "xz"), stdout=["26 vertices, 8 selected"]),
+         exit=0, stdout=["26 vertices, 8 selected"]),
     dict(name="one_vertex_is_one_vertex",
          files={"one.obj": b"v 1 2 3\n"}, input="one.obj",
          args=["-o", "{out}", "--select", "1,2", "--target", "1,2,3"],
@@ -287,7 +287,7 @@ CASES = [
          # Read as the largest float; the checker must judge it too.
          files={"edge.obj": b"v 340282356779733661637539395458142568447.9 0 0\nv 0 0 0\n"}, input="edge.obj",
          args=["-o", "{out}", "--select", "1", "--target", "0,0,0", "--axes", "x"],
-         exit=0, check=("1", "0,0,0", "x")),
+         exit=0),
 
     # --- the typed texts are the plug-in's to read ------------------------
     dict(name="target_beyond_float_range_is_refused_by_the_plugin",
@@ -295,9 +295,9 @@ CASES = [
          args=["-o", "{out}", "--select", "1", "--target", "0;1e39;0"],
          exit=1, stdout=["typed X \"0\", Y \"1e39\", Z \"0\"", "MQModifyObject returned 0: nothing moved"]),
     dict(name="target_longer_than_the_dialog_reads",
-         # The dialog reads the first 31 characters: the checker is given those.
+         # The dialog reads the first 31 characters, and so does the checker.
          input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "123456789012345678901234567890123,0,0"],
-         exit=0, check=("1", "1234567890123456789012345678901,0,0", "xyz")),
+         exit=0),
 
     # --- the plug-in warns instead ------------------------------------------
     dict(name="utf16_file_has_no_vertex_so_the_plugin_warns",
@@ -315,7 +315,7 @@ CASES = [
          exit=1, stdout=["dialog     waiting for you", "MQModifyObject returned 0: nothing moved"]),
     dict(name="interactive_ok_with_the_defaults_moves_to_the_origin",
          input=HOUSE, args=["-o", "{out}", "--select", "19-22"], press=1,
-         exit=0, check=("19-22", "0,0,0", "xyz"), stdout=["dialog     answered with OK"]),
+         exit=0, stdout=["dialog     answered with OK"]),
 
     dict(name="interactive_ctrl_c_ends_the_run_and_writes_nothing",
          input=HOUSE, existing=b"kept\n", args=["-o", "{out}", "--select", "1-4"], press=0, interrupt=True,

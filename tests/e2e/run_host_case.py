@@ -23,6 +23,8 @@ import threading
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+sys.path.insert(0, os.path.join(HERE, "..", "tools"))
+from expected_coordinate_text import reference_write  # noqa: E402
 from host_cases import case_named  # noqa: E402
 import progress_watch  # noqa: E402
 
@@ -70,6 +72,31 @@ def check_vertex_lines_kept(before, after):
         if skeleton is not None:
             expect(coordinate_skeleton(new) == skeleton,
                    f"line {number}: more than the coordinates changed: {old!r} -> {new!r}")
+
+
+def option_value(args, name):
+    for option, value in zip(args, args[1:]):
+        if option == name:
+            return value
+    return None
+
+
+def asked_move(args, cwd):
+    """(select, target, axes) for the checker, from the run's own arguments:
+    the --select list (a @FILE's items, which blanks, commas or line ends
+    separate), the --target texts as typed, the --axes letters. Without
+    --target the dialog is answered as it opens: every edit holding 0 as the
+    dialog writes it, every axis on."""
+    select = option_value(args, "--select")
+    if select.startswith("@"):
+        with open(os.path.join(cwd, select[1:]), "rb") as f:
+            listed = f.read().decode("utf-8-sig")
+        select = ",".join(item for item in re.split(r"[\s,]+", listed) if item)
+    target = option_value(args, "--target")
+    if target is None:
+        target = ",".join([reference_write(0.0)] * 3)
+    axes = option_value(args, "--axes")
+    return select, target, "xyz" if axes is None else axes
 
 
 def main():
@@ -260,7 +287,7 @@ def main():
         if case.get("same"):
             expect(after == before, "the output differs from the input")
         check_vertex_lines_kept(before, after)
-        select, target, axes = case["check"]
+        select, target, axes = asked_move(host_args[1:], cwd)
         checker = os.path.join(places["source"], "tests", "tools", "check_obj_move.py")
         # "--target=-1,..." so that a leading minus is not taken for an option.
         if to_stdout:

@@ -14,10 +14,8 @@ rounding written out (tests/tools/expected_coordinate_text.py):
   nearest double, the spinner placed at the position of that coordinate,
   stepped within its range, and the step's coordinate written back with
   "%.3f" after taking 17 significant digits;
-- the target: each edit's text read and narrowed to the nearest float;
-- the move: the weight 1/n and the centroid in float, summed in vertex
-  order; each new coordinate (q + target) - centroid, both steps rounded to
-  double and the result once to float; an axis switched off keeps its value.
+- the target: each edit's text read as the dialog reads it and the move,
+  both by the one model of the move (tests/tools/expected_move.py).
 
 The moving object's points after every dialog are written out, so the test
 checks each command bit for bit, the last one included.
@@ -30,8 +28,9 @@ here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "tools"))
 from command_fixtures import MIXED_POINTS, WARNING  # noqa: E402
 from expected_coordinate_text import (  # noqa: E402
-    SPINNER_MAX, SPINNER_MIN, f32, f64, hex_float, reference_coordinate, reference_position, reference_read,
+    SPINNER_MAX, SPINNER_MIN, f32, hex_float, reference_coordinate, reference_position, reference_read,
     reference_write)
+from expected_move import move, read_typed  # noqa: E402
 
 # Long enough for the platform's caches of painting resources to settle,
 # which under load takes a few dozen commands.
@@ -66,25 +65,6 @@ def shown_texts(typed, step_axis, steps):
     return shown
 
 
-def move(points, selected, target, axes):
-    chosen = [i for i, s in enumerate(selected) if s]
-    weight = f32(Fraction(1, len(chosen)))
-    centroid = [0.0, 0.0, 0.0]
-    for i in chosen:
-        for a in range(3):
-            addend = f32(Fraction(weight) * Fraction(points[i][a]))
-            centroid[a] = f32(Fraction(centroid[a]) + Fraction(addend))
-    moved = []
-    for p in points:
-        q = list(p)
-        for a in range(3):
-            if axes[a]:
-                widened = f64(Fraction(p[a]) + Fraction(target[a]))
-                q[a] = f32(f64(Fraction(widened) - Fraction(centroid[a])))
-        moved.append(q)
-    return moved
-
-
 def c_text(text):
     assert all(0x20 <= ord(c) < 0x7F and c not in '"\\' for c in text)
     return '"%s"' % text
@@ -107,8 +87,8 @@ def main():
             continue  # the warning: nothing moves
         typed, (step_axis, steps), axes = ANSWERS[(command // 2) % len(ANSWERS)]
         shown = shown_texts(typed, step_axis, steps)
-        target = [f32(Fraction(reference_read(t.encode()))) for t in shown]
-        points = move(points, SELECTED, target, axes)
+        target = [read_typed(t) for t in shown]
+        points = move(points, [i for i, s in enumerate(SELECTED) if s], target, axes)
         after_each.append(points)
     for typed, (step_axis, steps), axes in ANSWERS:
         shown = shown_texts(typed, step_axis, steps)

@@ -8,6 +8,8 @@
 // process holds is measured after a warm-up and after the thousand: it must
 // not grow.
 
+#include "host/plugin_interface.h"
+#include "res/axis_controls.h"
 #include "standin/command_host.h"
 #include "standin/dialog_input.h"
 #include "standin/standin_client.h"
@@ -78,8 +80,6 @@ constexpr int kGrowingStretchesAllowed = 4;
 // tolerance, and one of 3 bytes per command the byte tolerance.
 constexpr long kHeapBlockTolerance = 8;
 constexpr long kHeapByteTolerance = 2048;
-
-typedef int(TARVOLIN_EXPORT_CALL* InitFunction)(const char* moduleFileName);
 
 struct SoakRun {
   bool started = false;
@@ -163,9 +163,9 @@ class Soak {
   bool Start() {
     plugin_ = LoadLibraryA(ModulePath("tarvolin").c_str());
     if (plugin_ == nullptr) return Fault(-1, "cannot load " + ModulePath("tarvolin"));
-    const auto init = reinterpret_cast<InitFunction>(reinterpret_cast<void*>(GetProcAddress(plugin_, "MQInit")));
+    const auto init = reinterpret_cast<InitExport>(reinterpret_cast<void*>(GetProcAddress(plugin_, "MQInit")));
     const auto modify =
-        reinterpret_cast<ModifyObjectFunction>(reinterpret_cast<void*>(GetProcAddress(plugin_, "MQModifyObject")));
+        reinterpret_cast<ModifyObjectExport>(reinterpret_cast<void*>(GetProcAddress(plugin_, "MQModifyObject")));
     if (init == nullptr || modify == nullptr) return Fault(-1, "the plug-in lacks MQInit or MQModifyObject");
     if (!LoadStandin(ModulePath("standin_host"), &standin_)) {
       return Fault(-1, "no stand-in host: " + standin_.failure);
@@ -248,7 +248,7 @@ class Soak {
   bool Warning(int command) {
     HWND box = BeginAndWait(command, unselected_);
     if (box == nullptr) return WaitForCommandEnd(&host_, 0);
-    if (GetDlgItem(box, kEditIds[0]) != nullptr) Fault(command, "showed the dialog instead of the warning");
+    if (GetDlgItem(box, kAxisControls[0].edit) != nullptr) Fault(command, "showed the dialog instead of the warning");
     const std::string text = StaticTextOf(box);
     if (text != std::string(std::begin(kExpectedWarningText), std::end(kExpectedWarningText))) {
       Fault(command, "the box does not hold the warning");
@@ -269,7 +269,7 @@ class Soak {
   }
 
   struct Reentry {
-    ModifyObjectFunction modify;
+    ModifyObjectExport modify;
     DocumentHandle document;
     int result;
   };
@@ -317,15 +317,15 @@ class Soak {
     const DialogAnswer& answer = kDialogAnswers[dialogIndex % std::size(kDialogAnswers)];
     HWND dialog = BeginAndWait(command, moving_);
     if (dialog == nullptr) return WaitForCommandEnd(&host_, 0);
-    if (GetDlgItem(dialog, kEditIds[0]) == nullptr) {
+    if (GetDlgItem(dialog, kAxisControls[0].edit) == nullptr) {
       Fault(command, "showed a box instead of the dialog");
       ClickButton(dialog, kOkId);
       return End(command);
     }
     bool posted = true;
-    for (int axis = 0; axis < 3; ++axis) posted = PostTyping(dialog, kEditIds[axis], answer.typed[axis]) && posted;
+    for (int axis = 0; axis < 3; ++axis) posted = PostTyping(dialog, kAxisControls[axis].edit, answer.typed[axis]) && posted;
     if (answer.stepAxis >= 0) {
-      HWND edit = Control(dialog, kEditIds[answer.stepAxis]);
+      HWND edit = Control(dialog, kAxisControls[answer.stepAxis].edit);
       const int presses = answer.steps < 0 ? -answer.steps : answer.steps;
       for (int i = 0; i < presses; ++i) posted = PostKeyPress(edit, answer.steps > 0 ? VK_UP : VK_DOWN) && posted;
     }
@@ -336,14 +336,14 @@ class Soak {
       return false;
     }
     for (int axis = 0; axis < 3; ++axis) {
-      const std::string text = TextOf(dialog, kEditIds[axis]);
+      const std::string text = TextOf(dialog, kAxisControls[axis].edit);
       if (text != answer.shown[axis]) {
         Fault(command,
               "edit " + std::to_string(axis) + " holds \"" + text + "\", expected \"" + answer.shown[axis] + "\"");
       }
     }
     for (int axis = 0; axis < 3; ++axis) {
-      if (answer.axes[axis] == 0) ClickButton(dialog, kCheckIds[axis]);
+      if (answer.axes[axis] == 0) ClickButton(dialog, kAxisControls[axis].check);
     }
     ClickButton(dialog, kOkId);
     if (!End(command)) return false;

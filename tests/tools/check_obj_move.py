@@ -3,9 +3,9 @@
 
   check_obj_move.py IN.obj OUT.obj --select LIST --target X,Y,Z [--axes xyz]
 
-The target texts are read as the dialog reads them (correctly rounded to
-double, then narrowed to float); the centroid and the new coordinates follow
-the move's single- and double-precision rules in exact rational arithmetic
+The target is given as the three texts typed into the dialog, separated as
+tarvolin-host takes them (by semicolons when one holds a comma), and read as
+the dialog reads them; the move is the one model of it
 (tests/tools/expected_move.py). Every line that is not a `v` line must be
 unchanged byte for byte; every `v` line must hold the expected coordinates,
 and a coordinate whose value did not change must keep its text.
@@ -20,7 +20,8 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from expected_move import f32  # noqa: E402
+from expected_coordinate_text import f32  # noqa: E402
+from expected_move import move, read_typed  # noqa: E402
 
 
 # Halfway between the largest float, (2 - 2**-23) * 2**127, and 2**128:
@@ -64,27 +65,18 @@ def nearest_f32(d, exact):
     files of millions of vertices.
     """
     if not math.isfinite(d):
-        return f32_or_infinity(exact())
+        return f32(exact())
     f = to_f32(d)
     if f == d:
         return f
     if not math.isfinite(f):
-        return f32_or_infinity(exact()) if abs(d) == FLOAT_OVERFLOW_TIE else f
+        return f32(exact()) if abs(d) == FLOAT_OVERFLOW_TIE else f
     # The float on d's other side: d lies strictly between f and it.
     b = _f32_bits(f)
     g = _f32_from_bits(b + 1 if abs(d) > abs(f) else b - 1)
     if (f + g) / 2 == d:
-        return f32_or_infinity(exact())
+        return f32(exact())
     return f
-
-
-def f32_or_infinity(value):
-    """An exact rational rounded to binary32 (ties to even), infinite when it
-    rounds beyond the largest float."""
-    if abs(value) >= FLOAT_OVERFLOW_TIE:
-        # The largest float's last bit is odd: the tie goes to infinity.
-        return math.copysign(math.inf, value)
-    return f32(value)
 
 
 def to_f32(d):
@@ -111,40 +103,9 @@ def parse_selection(listed, count):
     return sorted(chosen)
 
 
-def read_target(text):
-    # The edit's text as strtod reads it (digits and an exponent; d or D as e).
-    m = re.match(r"[ \t\n\v\f\r]*([+-]?(\d+\.?\d*|\.\d+)([eEdD][+-]?\d+)?)", text)
-    if not m:
-        return 0.0
-    number = re.sub(r"[dD]", "e", m.group(1))
-    value = Fraction(number)
-    try:
-        as_double = float(value)
-    except OverflowError:
-        as_double = float("inf") if value > 0 else float("-inf")
-    return f32_or_infinity(Fraction(as_double)) if math.isfinite(as_double) else as_double
-
-
-def expected_positions(points, selected, target, axes):
-    n = len(selected)
-    w = f32(Fraction(1, n))
-    c = [0.0, 0.0, 0.0]
-    for i in sorted(set(selected)):
-        for a in range(3):
-            # A product of two floats is exact in double; the sum is rounded
-            # to double first, which nearest_f32 allows for.
-            term = to_f32(w * points[i][a])
-            c[a] = nearest_f32(c[a] + term, lambda: Fraction(c[a]) + Fraction(term))
-    out = []
-    for p in points:
-        q = list(p)
-        for a in range(3):
-            if axes[a]:
-                # (q + target) in double, then - centroid in double, then to
-                # float: Python's float operations round each exactly so.
-                q[a] = to_f32((p[a] + target[a]) - c[a])
-        out.append(q)
-    return out
+def split_target(value):
+    separator = ";" if ";" in value else ","
+    return value.split(separator)
 
 
 def main():
@@ -179,9 +140,16 @@ def main():
             points.append([read_float(s) for _, s in t])
             tokens_before.append(t)
     selected = parse_selection(args.select, len(points))
-    target = [read_target(s) for s in args.target.split(",")]
+    texts = split_target(args.target)
+    if len(texts) != 3:
+        print(f"--target needs three texts, got {args.target!r}")
+        return 2
+    target = [read_typed(t) for t in texts]
     axes = [a in args.axes for a in "xyz"]
-    expected = expected_positions(points, selected, target, axes)
+    expected = move(points, selected, target, axes)
+    if expected is None:
+        print("the move is refused: the output should not have been written")
+        return 1
 
     k = 0
     for number, (old, new) in enumerate(zip(before, after), 1):

@@ -28,27 +28,37 @@ TEXT_LIMIT = 31  # bytes of an edit field's text that count (32-byte buffer)
 def nearest_binary(value, mantissa_bits, min_exponent, max_exponent):
     """Nearest binary float (ties to even) to an exact rational, as a Python
     float; +-inf past the largest finite value. A float with p-bit mantissas
-    normalised to [1, 2) has exponents min_exponent..max_exponent."""
-    v = Fraction(value)
-    if v == 0:
+    normalised to [1, 2) has exponents min_exponent..max_exponent. Exact
+    throughout, and quick enough for files of a million vertices: integer
+    arithmetic on the numerator and denominator, or for a double, scaling by
+    powers of two and rounding to an integer."""
+    if isinstance(value, float) and math.isfinite(value) and value != 0:
+        # A double: scaling by a power of two is exact, and round() takes a
+        # float to the nearest integer with ties to even.
+        shift = max(math.frexp(value)[1] - 1, min_exponent) - (mantissa_bits - 1)
+        q = round(math.ldexp(value, -shift))
+        room = max_exponent + 1 - shift  # q * 2^shift >= 2^(max_exponent + 1) past the range
+        if room <= 0 or abs(q) >= 1 << room:
+            return math.copysign(math.inf, value)
+        return math.ldexp(q, shift) if q != 0 else math.copysign(0.0, value)
+    n, d = Fraction(value).as_integer_ratio()
+    if n == 0:
         return 0.0
-    sign = -1.0 if v < 0 else 1.0
-    v = abs(v)
-    e = v.numerator.bit_length() - v.denominator.bit_length()
-    while Fraction(2) ** e > v:
+    sign = -1.0 if n < 0 else 1.0
+    n = abs(n)
+    # 2^(e-1) < n/d < 2^(e+1); one step down when n/d lies below 2^e.
+    e = n.bit_length() - d.bit_length()
+    if (n << max(-e, 0)) < (d << max(e, 0)):
         e -= 1
-    while Fraction(2) ** (e + 1) <= v:
-        e += 1
     e = max(e, min_exponent)  # subnormals share the smallest exponent
-    ulp = Fraction(2) ** (e - (mantissa_bits - 1))
-    q, r = divmod(v / ulp, 1)
-    q = int(q)
-    if r > Fraction(1, 2) or (r == Fraction(1, 2) and q % 2 == 1):
+    shift = e - (mantissa_bits - 1)  # the last place is 2^shift
+    q, r = divmod(n << max(-shift, 0), d << max(shift, 0))
+    if 2 * r > (d << max(shift, 0)) or (2 * r == (d << max(shift, 0)) and q % 2 == 1):
         q += 1
-    result = q * ulp
-    if result >= Fraction(2) ** (max_exponent + 1):
+    room = max_exponent + 1 - shift  # q * 2^shift >= 2^(max_exponent + 1) past the range
+    if room <= 0 or q >= 1 << room:
         return sign * math.inf
-    return sign * float(result)  # exact: result is representable
+    return sign * math.ldexp(q, shift)  # exact: q * 2^shift is representable
 
 
 def f64(value):

@@ -8,7 +8,11 @@ apart from the plug-in in exact rational arithmetic:
   target and the points after the move.
 - The moves near the float range of tests/tools/expected_refusals.py, each
   refused or with its moved points.
+- The moves whose last rounding meets a tie (expected_move.py's TIE_CASES),
+  their targets read from the typed texts as the dialog reads them.
 - The weight: the float nearest 1/n for expected_move.py's counts.
+
+Every expected value comes from expected_move.py's one model of the move.
 """
 import math
 import os
@@ -16,8 +20,9 @@ import sys
 from fractions import Fraction
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from expected_move import RECIPROCAL_CASES, fixture, hexf, single_ops  # noqa: E402
-from expected_refusals import CASES as RANGE_CASES, f32, literal, move  # noqa: E402
+from expected_coordinate_text import f32, hex_float  # noqa: E402
+from expected_move import RECIPROCAL_CASES, TIE_CASES, centroid, fixture, move, read_typed  # noqa: E402
+from expected_refusals import CASES as RANGE_CASES, literal  # noqa: E402
 
 
 def xyz(p):
@@ -26,7 +31,7 @@ def xyz(p):
 
 def mixed():
     points, selected, target = fixture()
-    centroid, moved = single_ops(points, selected, target)
+    moved = move(points, selected, target)
     return [
         "// Mixed magnitudes and signs, three of six selected (weight: the float",
         "// nearest one third). Accumulating the centroid exactly, or writing in",
@@ -38,10 +43,22 @@ def mixed():
         "inline constexpr bool kMixedSelected[] = {%s};" % ", ".join(
             "true" if i in selected else "false" for i in range(len(points))),
         "inline constexpr Xyz kMixedTarget = %s;" % xyz(target),
-        "// Centroid %s." % xyz(centroid),
+        "// Centroid %s." % xyz(centroid(points, selected)),
         "inline constexpr Xyz kMixedExpected[] = {",
         *["    %s," % xyz(q) for q in moved],
         "};",
+    ]
+
+
+def move_case_rows(points, selected, target, axes, what):
+    moved = move(points, selected, target, axes)
+    return [
+        '    {"%s",' % what,
+        "     {%s}," % ", ".join(xyz(p) for p in points),
+        "     {%s}, %s, {%s}," % (", ".join(str(i) for i in selected), xyz(target),
+                                 ", ".join("true" if a else "false" for a in axes)),
+        "     %s, {%s}}," % ("true" if moved is None else "false",
+                             "" if moved is None else ", ".join(xyz(q) for q in moved)),
     ]
 
 
@@ -49,20 +66,28 @@ def range_cases():
     out = [
         "// Moves near the float range: a move goes ahead only when no coordinate",
         "// that is finite before it would be infinite or NaN after it.",
-        "inline const RangeCase kRangeCases[] = {",
+        "inline const MoveCase kRangeCases[] = {",
     ]
     for what, points, selected, target, axes in RANGE_CASES:
         points = [[f32(Fraction(v)) if math.isfinite(v) else v for v in p] for p in points]
         target = [f32(Fraction(v)) if math.isfinite(v) else v for v in target]
-        moved = move(points, selected, target, axes)
-        out += [
-            '    {"%s",' % what,
-            "     {%s}," % ", ".join(xyz(p) for p in points),
-            "     {%s}, %s, {%s}," % (", ".join(str(i) for i in selected), xyz(target),
-                                     ", ".join("true" if a else "false" for a in axes)),
-            "     %s, {%s}}," % ("true" if moved is None else "false",
-                                 "" if moved is None else ", ".join(xyz(q) for q in moved)),
-        ]
+        out += move_case_rows(points, selected, target, axes, what)
+    out.append("};")
+    return out
+
+
+def tie_cases():
+    out = [
+        "// Moves whose last rounding meets a tie between two floats: the sum and",
+        "// the difference each rounded to double decide it, then one rounding to",
+        "// float. Targets as the dialog reads the typed texts.",
+        "inline const MoveCase kTieCases[] = {",
+    ]
+    for what, points, selected, typed, axes in TIE_CASES:
+        points = [[f32(Fraction(v)) for v in p] for p in points]
+        target = [read_typed(t) for t in typed]
+        out.append("    // typed %s" % ", ".join('"%s"' % t for t in typed))
+        out += move_case_rows(points, selected, target, axes, what)
     out.append("};")
     return out
 
@@ -71,7 +96,7 @@ def reciprocals():
     return [
         "// The float nearest 1/n.",
         "inline constexpr ReciprocalCase kReciprocalCases[] = {",
-        *["    {%d, %s}," % (n, hexf(f32(Fraction(1, n)))) for n in RECIPROCAL_CASES],
+        *["    {%d, %s}," % (n, hex_float(f32(Fraction(1, n)))) for n in RECIPROCAL_CASES],
         "};",
     ]
 
@@ -89,7 +114,7 @@ struct Xyz {
   float x, y, z;
 };
 
-struct RangeCase {
+struct MoveCase {
   const char* what;
   std::vector<Xyz> points;
   std::vector<int> selected;
@@ -109,7 +134,7 @@ struct ReciprocalCase {
 def main():
     if len(sys.argv) != 2:
         sys.exit(__doc__)
-    text = "\n".join([HEADER_TOP] + mixed() + [""] + range_cases() + [""] + reciprocals()) + "\n"
+    text = "\n".join([HEADER_TOP] + mixed() + [""] + range_cases() + [""] + tie_cases() + [""] + reciprocals()) + "\n"
     tmp = sys.argv[1] + ".tmp"
     with open(tmp, "w", encoding="utf-8") as f:
         f.write(text)

@@ -1,82 +1,23 @@
 #!/usr/bin/env python3
-"""Independent reference for moves that would leave the float range.
+"""Moves that would leave the float range, and what the model of the move
+(tests/tools/expected_move.py) makes of them.
 
 A move goes ahead only when no coordinate that is finite before it would be
 infinite or NaN after it. This evaluates every case of the move core test's
-table coordinate by coordinate, in exact rational arithmetic where the
-values are finite (tests/tools/expected_move.py's rounding, here with
-overflow to an infinity), and prints the outcome: refused, or the moved
-points as C++ hexadecimal float literals.
+table and prints the outcome: refused, or the moved points as C++
+hexadecimal float literals.
 """
 import math
+import os
+import sys
 from fractions import Fraction
 
-from expected_move import hexf
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from expected_coordinate_text import f32, hex_float  # noqa: E402
+from expected_move import move  # noqa: E402
 
 F = float.fromhex("0x1.fffffep127")  # the largest float
 INF = math.inf
-# Values at or beyond this round to an infinity: halfway between the largest
-# float and 2^128, which the tie sends to the even 2^128.
-OVERFLOW = Fraction(2) ** 128 - Fraction(2) ** 103
-
-
-def f32(value):
-    """Nearest binary32 to a finite rational, an infinity past the range."""
-    v = Fraction(value)
-    if abs(v) >= OVERFLOW:
-        return math.copysign(INF, v)
-    if v == 0:
-        return 0.0
-    sign = -1 if v < 0 else 1
-    v = abs(v)
-    e = max(math.floor(math.log2(v)), -126)
-    while Fraction(2) ** e > v and e > -126:
-        e -= 1
-    while Fraction(2) ** (e + 1) <= v:
-        e += 1
-    scale = Fraction(2) ** (e - 23)
-    q, r = divmod(v / scale, 1)
-    q = int(q)
-    if r > Fraction(1, 2) or (r == Fraction(1, 2) and q % 2 == 1):
-        q += 1
-    return sign * float(q * scale)
-
-
-def f64(value):
-    return float(Fraction(value))
-
-
-def op(a, b, exact, inexact):
-    """a op b: exact and rounded by the caller when both are finite, else as
-    IEEE arithmetic does with infinities and NaNs (exact in Python floats)."""
-    if math.isfinite(a) and math.isfinite(b):
-        return exact(Fraction(a), Fraction(b))
-    return inexact(a, b)
-
-
-def move(points, selected, target, axes):
-    """None when refused, else the moved points."""
-    n = len(selected)
-    w = f32(Fraction(1, n))
-    c = [0.0, 0.0, 0.0]
-    for i in selected:
-        for a in range(3):
-            product = op(w, points[i][a], lambda x, y: f32(x * y), lambda x, y: x * y)
-            c[a] = op(c[a], product, lambda x, y: f32(x + y), lambda x, y: x + y)
-    out = []
-    for p in points:
-        q = []
-        for a in range(3):
-            if not axes[a]:
-                q.append(p[a])
-                continue
-            s = op(p[a], target[a], lambda x, y: f64(x + y), lambda x, y: x + y)
-            r = op(s, c[a], lambda x, y: f32(x - y), lambda x, y: x - y)
-            if math.isfinite(p[a]) and not math.isfinite(r):
-                return None
-            q.append(r)
-        out.append(q)
-    return out
 
 
 ON = (1, 1, 1)
@@ -116,7 +57,7 @@ def literal(x):
         return "NAN"
     if math.isinf(x):
         return "-INFINITY" if x < 0 else "INFINITY"
-    return hexf(x)
+    return hex_float(x)
 
 
 def main():

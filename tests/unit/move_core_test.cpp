@@ -247,6 +247,19 @@ TEST_F(MoveCoreTest, TargetIsAddedBeforeTheCentroidIsSubtracted) {
   ExpectWritten(Request(2.0f, 0.0f, 0.0f, true, false, false), {Point(2.0f, 0.0f, 0.0f), Point(1.0f, 0.0f, 0.0f)});
 }
 
+// Moves whose last rounding meets a tie between two floats: (q + target)
+// and then - centroid, each rounded to double, decide which float the
+// coordinate gets; the exact value rounded once would give the other one
+// (tests/tools/expected_move.py prints both).
+TEST_F(MoveCoreTest, TheDifferenceInDoubleDecidesATieInFloat) {
+  for (const MoveCase& c : kTieCases) {
+    SCOPED_TRACE(c.what);
+    NewDocument();
+    AddObject(ToPoints(c.points), c.selected);
+    ExpectWritten(Request(c.target, c.move), ToPoints(c.moved));
+  }
+}
+
 TEST_F(MoveCoreTest, NoAxisFlagStillWritesEveryVertexUnchanged) {
   const std::vector<VertexPoint> points = {Point(1.0f, -0.0f, 3.0f), Point(-4.0f, 5.0f, 1e-40f),
                                            Point(NAN, 2.0f, -7.5f)};
@@ -394,7 +407,7 @@ TEST_F(MoveCoreTest, UnselectedInfinitiesAndNaNsLeaveTheCentroidAlone) {
 // be infinite or NaN after it; otherwise it writes nothing and returns 0.
 
 TEST_F(MoveCoreTest, MovesThatWouldLoseAFiniteCoordinateWriteNothing) {
-  for (const RangeCase& c : kRangeCases) {
+  for (const MoveCase& c : kRangeCases) {
     SCOPED_TRACE(c.what);
     const std::vector<VertexPoint> points = ToPoints(c.points);
     NewDocument();

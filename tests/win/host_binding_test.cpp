@@ -3,11 +3,12 @@
 // import address table, and its host function table found in its data by
 // the addresses it must hold.
 
+#include "host/plugin_interface.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/expected_lookup_list.h"
 #include "tests/win/support/loader_spy.h"
 #include "tests/win/support/module_paths.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -20,8 +21,6 @@
 #include <vector>
 
 namespace {
-
-typedef int(__cdecl* InitFunction)(const char*);
 
 // The 122 distinct names, in the order of their first lookup.
 std::vector<std::string> DistinctNames() {
@@ -157,12 +156,12 @@ class HostBindingTest : public ::testing::Test {
 
   static HMODULE plugin_;
   static bool spying_;
-  static InitFunction init_;
+  static InitExport init_;
 };
 
 HMODULE HostBindingTest::plugin_ = nullptr;
 bool HostBindingTest::spying_ = false;
-InitFunction HostBindingTest::init_ = nullptr;
+InitExport HostBindingTest::init_ = nullptr;
 
 // ---------------------------------------------------------------------------
 // A complete host

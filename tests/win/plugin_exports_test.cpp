@@ -1,9 +1,10 @@
 // The plug-in's identity exports, called as the host calls them: tarvolin.dll
 // loaded with LoadLibrary, every export found by its plain name.
 
+#include "host/plugin_interface.h"
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/module_paths.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include "expected_identity_bytes.h"
 
@@ -31,12 +32,6 @@ constexpr size_t kSpacesAfterNameText = 3;
 static_assert(sizeof kExpectedNameText == kNameTextBytes, "the name text is 32 bytes in code page 932");
 static_assert(sizeof kExpectedCommandText == kCommandTextBytes,
               "the command text is 18 bytes in code page 932");
-
-typedef int(__cdecl* CheckVersionFunction)(uint32_t);
-typedef int(__cdecl* GetPlugInTypeFunction)();
-typedef void(__cdecl* GetPlugInIdFunction)(uint32_t*, uint32_t*);
-typedef const char*(__cdecl* GetPlugInNameFunction)();
-typedef const char*(__cdecl* EnumStringFunction)(int);
 
 const uint32_t kGuard = 0xA5A5A5A5u;
 
@@ -120,15 +115,15 @@ TEST_F(PlugInExportsTest, ExportsLeaveTheirArgumentsToTheCaller) {
 // Interface version, kind and identity
 
 TEST_F(PlugInExportsTest, CheckVersionAnswers561WhateverItIsPassed) {
-  const CheckVersionFunction checkVersion = Export<CheckVersionFunction>("MQCheckVersion");
+  const CheckVersionExport checkVersion = Export<CheckVersionExport>("MQCheckVersion");
   ASSERT_NE(checkVersion, nullptr);
   const uint32_t arguments[] = {0, 1, 560, 561, 562, 0x0231, 0x7FFFFFFFu, 0x80000000u, 0xFFFFFFFFu};
   for (uint32_t argument : arguments)
-    EXPECT_EQ(checkVersion(argument), kExpectedInterfaceVersion) << argument;
+    EXPECT_EQ(checkVersion(static_cast<int>(argument)), kExpectedInterfaceVersion) << argument;
 }
 
 TEST_F(PlugInExportsTest, PlugInTypeIsFour) {
-  const GetPlugInTypeFunction getType = Export<GetPlugInTypeFunction>("MQGetPlugInType");
+  const GetPlugInTypeExport getType = Export<GetPlugInTypeExport>("MQGetPlugInType");
   ASSERT_NE(getType, nullptr);
   EXPECT_EQ(getType(), kExpectedPlugInKind);
 }
@@ -136,7 +131,7 @@ TEST_F(PlugInExportsTest, PlugInTypeIsFour) {
 // Each identity word lands in its own pointer's word and nowhere beside it,
 // also when the two words are adjacent or given the other way round.
 TEST_F(PlugInExportsTest, PlugInIdWritesOneWordThroughEachPointer) {
-  const GetPlugInIdFunction getId = Export<GetPlugInIdFunction>("MQGetPlugInID");
+  const GetPlugInIdExport getId = Export<GetPlugInIdExport>("MQGetPlugInID");
   ASSERT_NE(getId, nullptr);
   const struct {
     const char* what;
@@ -164,7 +159,7 @@ TEST_F(PlugInExportsTest, PlugInIdWritesOneWordThroughEachPointer) {
 // Name and command strings
 
 TEST_F(PlugInExportsTest, NameIsTheTextThenThreeSpacesThenANotice) {
-  const GetPlugInNameFunction getName = Export<GetPlugInNameFunction>("MQGetPlugInName");
+  const GetPlugInNameExport getName = Export<GetPlugInNameExport>("MQGetPlugInName");
   ASSERT_NE(getName, nullptr);
   const std::string name = StringInImage(getName());
   ASSERT_GT(name.size(), kNameTextBytes + kSpacesAfterNameText);
@@ -189,7 +184,7 @@ TEST_F(PlugInExportsTest, NameIsTheTextThenThreeSpacesThenANotice) {
 }
 
 TEST_F(PlugInExportsTest, CommandStringZeroIsTheCommandText) {
-  const EnumStringFunction enumString = Export<EnumStringFunction>("MQEnumString");
+  const EnumStringExport enumString = Export<EnumStringExport>("MQEnumString");
   ASSERT_NE(enumString, nullptr);
   const char* command = enumString(0);
   ASSERT_NE(command, nullptr);
@@ -197,7 +192,7 @@ TEST_F(PlugInExportsTest, CommandStringZeroIsTheCommandText) {
 }
 
 TEST_F(PlugInExportsTest, EveryOtherCommandIndexIsNull) {
-  const EnumStringFunction enumString = Export<EnumStringFunction>("MQEnumString");
+  const EnumStringExport enumString = Export<EnumStringExport>("MQEnumString");
   ASSERT_NE(enumString, nullptr);
   const int indexes[] = {1, -1, 2, 3, 0x100, INT_MAX, INT_MIN};
   for (int index : indexes) EXPECT_EQ(enumString(index), nullptr) << index;
@@ -206,8 +201,8 @@ TEST_F(PlugInExportsTest, EveryOtherCommandIndexIsNull) {
 // The host keeps the pointers it is given: both strings are the module's own
 // static data, the same on every call.
 TEST_F(PlugInExportsTest, StringsLiveInTheModule) {
-  const GetPlugInNameFunction getName = Export<GetPlugInNameFunction>("MQGetPlugInName");
-  const EnumStringFunction enumString = Export<EnumStringFunction>("MQEnumString");
+  const GetPlugInNameExport getName = Export<GetPlugInNameExport>("MQGetPlugInName");
+  const EnumStringExport enumString = Export<EnumStringExport>("MQEnumString");
   ASSERT_NE(getName, nullptr);
   ASSERT_NE(enumString, nullptr);
   const ImageExtent image = ModuleImage(plugin_);

@@ -10,7 +10,7 @@
 #include "tests/win/support/call_with_words.h"
 #include "tests/win/support/expected_lookup_list.h"
 #include "tests/win/support/module_paths.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "tests/win/support/loader_spy.h"
 
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <stdint.h>
 #include <string.h>

@@ -1,6 +1,6 @@
 #include "tests/win/support/user_interface_spy.h"
 
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <commctrl.h>
 #include <string.h>

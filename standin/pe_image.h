@@ -1,8 +1,8 @@
 #pragma once
 
-// Reading a loaded module's own PE headers, as a test sees the DLL the
-// loader mapped: its extent, its export names, its import address table and
-// its writable data.
+// Reading a loaded module's own PE headers, as the program that loaded it
+// sees the DLL the loader mapped: its extent, its export names, its import
+// address table and its writable data.
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <string.h>
 

@@ -20,10 +20,11 @@
 
 #include "bench/bench_mesh.h"
 #include "host/host_functions.h"
+#include "host/plugin_interface.h"
 #include "standin/dialog_input.h"
 #include "standin/standin_client.h"
 #include "standin/command_host.h"
-#include "tests/win/support/pe_image.h"
+#include "standin/pe_image.h"
 
 #include <windows.h>
 
@@ -49,7 +50,6 @@ const double kGoalRatio = 1.15;
 const double kLinearLow = 8.0;
 const double kLinearHigh = 13.0;
 
-typedef int(TARVOLIN_EXPORT_CALL* InitFunction)(const char* moduleFileName);
 typedef FARPROC(WINAPI* LookupFunction)(HMODULE, LPCSTR);
 
 LONGLONG Now() {
@@ -140,7 +140,7 @@ FARPROC WINAPI BindingLookup(HMODULE module, LPCSTR name) {
 
 struct Plugin {
   HMODULE module;
-  ModifyObjectFunction modifyObject;
+  ModifyObjectExport modifyObject;
 };
 
 bool LoadAndBindPlugin(const std::string& path, const std::string& standinPath, Plugin* plugin) {
@@ -150,7 +150,7 @@ bool LoadAndBindPlugin(const std::string& path, const std::string& standinPath, 
     fprintf(stderr, "move_command_bench: cannot load %s\n", path.c_str());
     return false;
   }
-  InitFunction init = nullptr;
+  InitExport init = nullptr;
   FARPROC f = GetProcAddress(plugin->module, "MQInit");
   memcpy(&init, &f, sizeof f);
   f = GetProcAddress(plugin->module, "MQModifyObject");
@@ -324,7 +324,7 @@ bool SameCallsAsTheFloors(const Standin& s, CommandHost* host, DocumentHandle do
   return false;
 }
 
-bool Measure(const Standin& s, CommandHost* host, ModifyObjectFunction against, int count, Selection selection,
+bool Measure(const Standin& s, CommandHost* host, ModifyObjectExport against, int count, Selection selection,
              int runs, Figures* f) {
   DocumentHandle document = MakeObject(s, count, selection);
   if (document == nullptr) {
@@ -336,7 +336,7 @@ bool Measure(const Standin& s, CommandHost* host, ModifyObjectFunction against, 
   std::vector<double> move, floor, freshFloor, afterOk, countPass, countFloor, dialog, whole;
   std::vector<double> moveRatio, freshRatio, countRatio;
   std::vector<double> againstMove, againstFreshRatio, moveAgainstRatio;
-  const ModifyObjectFunction own = host->modifyObject;
+  const ModifyObjectExport own = host->modifyObject;
   for (int r = 0; r < runs && ok; ++r) {
     // Interleaved, so that the machine's drift reaches all of them alike.
     floor.push_back(TimeIt(MoveFloor, s, document, buffer.data()));
