@@ -325,6 +325,12 @@ bool WriteOutput(OutputFile* output, const std::function<bool(const ByteSink&)>&
   return ok;
 }
 
+void DiscardOutput(const std::string& into) {
+  std::wstring path;
+  DWORD error = 0;
+  if (!into.empty() && !IsStandardStream(into) && WinePathOfLinuxName(into, &path, &error)) DeleteFileW(path.c_str());
+}
+
 std::string FileErrorReason(unsigned long error) { return ReasonFor(error); }
 
 void EndOnInterruption() { SetConsoleCtrlHandler(OnInterruption, TRUE); }

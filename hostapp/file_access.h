@@ -43,6 +43,10 @@ bool OpenOutput(const std::string& into, OutputFile* output, std::string* reason
 // it is whole, whatever becomes of this process afterwards.
 bool WriteOutput(OutputFile* output, const std::function<bool(const ByteSink&)>& produce, std::string* reason);
 
+// Removes the file that tools/tarvolin-host made for the output, when there
+// is nothing to write into it (--help, --version).
+void DiscardOutput(const std::string& into);
+
 // The short reason for a Windows error on a file ("no such file", ...).
 std::string FileErrorReason(unsigned long error);
 

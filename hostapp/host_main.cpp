@@ -416,12 +416,9 @@ int wmain(int argc, wchar_t** argv) {
   std::string error;
   if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
   if (IsStandardStream(options.output)) g_report = stderr;
-  if (options.help) {
-    WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
-    return kExitMoved;
-  }
-  if (options.version) {
-    WriteText(stdout, "tarvolin-host " TARVOLIN_VERSION "\n");
+  if (options.help || options.version) {
+    DiscardOutput(options.into);
+    WriteText(stdout, options.help ? std::string(kHostUsage) + "\n" + kHelp : "tarvolin-host " TARVOLIN_VERSION "\n");
     return kExitMoved;
   }
   // Without --target the plug-in's dialog waits for a person, who must see it.

@@ -76,16 +76,18 @@ bool ParseAxisLetters(const std::string& value, bool (&axes)[3], std::string* er
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, std::string* error) {
   *options = HostOptions();
+  // Asked for help or the version, the program writes nothing, and the file
+  // that --into names goes.
   for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; ++i) {
-    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
-      options->help = true;
-      return true;
-    }
-    if (strcmp(argv[i], "--version") == 0) {
-      options->version = true;
-      return true;
-    }
+    if (strcmp(argv[i], "--into") == 0 && i + 1 < argc) options->into = argv[++i];
+    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) options->help = true;
+    if (strcmp(argv[i], "--version") == 0 && !options->help) options->version = true;
   }
+  if (options->help || options->version) {
+    options->version = !options->help && options->version;
+    return true;
+  }
+  options->into.clear();
 
   bool haveOutput = false;
   bool haveSelection = false;

@@ -9,8 +9,18 @@ namespace {
 
 const DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The current folder's Linux name, from Wine, which gives the Windows one.
+// The current folder's Linux name: as tools/tarvolin-host gives it, by its
+// bytes; else from Wine, which knows the Windows name of the folder it
+// started the program in.
 bool CurrentLinuxFolder(std::string* folder) {
+  const DWORD given = GetEnvironmentVariableW(L"TARVOLIN_HOST_FOLDER", nullptr, 0);
+  if (given > 1) {
+    std::vector<wchar_t> value(given);
+    if (GetEnvironmentVariableW(L"TARVOLIN_HOST_FOLDER", value.data(), given) == given - 1) {
+      *folder = Utf8FromWide(value.data());
+      return true;
+    }
+  }
   typedef char*(CDECL * UnixNameOf)(const wchar_t*);
   const UnixNameOf unixNameOf = reinterpret_cast<UnixNameOf>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name")));
