@@ -405,7 +405,7 @@ int wmain(int argc, wchar_t** argv) {
   EndOnInterruption();
   PrepareProgress();
   if (argc < 2) {
-    WriteText(stderr, std::string(kHostUsage) + "\n(--help tells more)\n");
+    WriteText(stderr, std::string(kHostUsage) + " (--help tells more)\n");
     return kExitBadInput;
   }
   std::vector<std::string> words;

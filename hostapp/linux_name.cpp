@@ -36,3 +36,15 @@ WineRoute RouteForLinuxName(const std::string& name, const std::string& folder) 
   route.listed.assign(parts.begin() + static_cast<std::ptrdiff_t>(i), parts.end());
   return route;
 }
+
+const char* ModuleNameProblem(const std::string& name) {
+  const size_t slash = name.rfind('/');
+  const std::string last = slash == std::string::npos ? name : name.substr(slash + 1);
+  if (last.find('.') == std::string::npos) {
+    return "its name has no extension, to which Wine's loader adds .dll, so it would load another file";
+  }
+  if (last.back() == ' ') {
+    return "its name ends in a space, which Wine's loader cuts off, so it would load another file";
+  }
+  return nullptr;
+}

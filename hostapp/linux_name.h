@@ -31,3 +31,8 @@ struct WineRoute {
 // folder's absolute Linux name). Repeated slashes and "." parts go; ".."
 // takes away the part before it, as "cd .." does, and stays at "/".
 WineRoute RouteForLinuxName(const std::string& name, const std::string& folder);
+
+// Why Wine's loader would load another file than the module `name` names,
+// or null when it loads that one: it adds ".dll" to a name whose last part
+// has no extension, and cuts the spaces off its end.
+const char* ModuleNameProblem(const std::string& name);

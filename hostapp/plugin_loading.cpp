@@ -3,6 +3,7 @@
 #include "host/plugin_interface.h"
 #include "hostapp/file_access.h"
 #include "hostapp/linux_files.h"
+#include "hostapp/linux_name.h"
 
 namespace {
 
@@ -46,6 +47,10 @@ bool LoadPlugin(const std::string& path, const std::string& shownPath, LoadedPlu
   DWORD error = 0;
   if (!WinePathOfLinuxName(path, &windowsPath, &error)) {
     *reason = "cannot load the plug-in " + shownPath + ": " + FileErrorReason(error);
+    return false;
+  }
+  if (const char* problem = ModuleNameProblem(path)) {
+    *reason = "cannot load the plug-in " + shownPath + ": " + problem;
     return false;
   }
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);

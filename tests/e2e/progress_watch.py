@@ -21,9 +21,11 @@ class Stuck(Exception):
 
 
 def start(command, **popen_args):
-    """Starts `command` in a session of its own, stdout and stderr piped."""
-    return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            start_new_session=True, **popen_args)
+    """Starts `command` in a session of its own, stdout and stderr piped
+    unless `popen_args` give them elsewhere."""
+    streams = dict(stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    streams.update(popen_args)
+    return subprocess.Popen(command, start_new_session=True, **streams)
 
 
 def process_stats():
@@ -93,7 +95,7 @@ def wait_watched(process, what):
     """(stdout, stderr) as bytes once `process` has ended and both are read;
     its session is killed and Stuck raised when it shows no sign of life
     for QUIET_LIMIT_S."""
-    chunks = {process.stdout: [], process.stderr: []}
+    chunks = {stream: [] for stream in (process.stdout, process.stderr) if stream is not None}
     selector = selectors.DefaultSelector()
     for stream in chunks:
         selector.register(stream, selectors.EVENT_READ)
@@ -129,6 +131,6 @@ def wait_watched(process, what):
                 raise Stuck(f"{what} has shown no sign of life (no output, no CPU time) for {QUIET_LIMIT_S} s")
     finally:
         selector.close()
-        process.stdout.close()
-        process.stderr.close()
-    return b"".join(chunks[process.stdout]), b"".join(chunks[process.stderr])
+        for stream in chunks:
+            stream.close()
+    return b"".join(chunks.get(process.stdout, [])), b"".join(chunks.get(process.stderr, []))

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string.h>
+
 namespace {
 
 TEST(LinuxName, ReachesEveryNameByItsBytesUnderWinesUnixPrefix) {
@@ -59,6 +61,29 @@ TEST(LinuxName, ATrailingSlashAsksForAFolder) {
   EXPECT_TRUE(RouteForLinuxName("/w/", "/").folderExpected);
   EXPECT_FALSE(RouteForLinuxName("x.obj", "/w").folderExpected);
   EXPECT_EQ(RouteForLinuxName("x.obj/", "/w").path, "\\\\?\\unix\\w\\x.obj");
+}
+
+TEST(LinuxName, AModuleNameThatWinesLoaderWouldChangeIsNamed) {
+  const struct {
+    const char* name;
+    const char* problem;  // its start, or null
+  } cases[] = {
+      {"/w/tarvolin.dll", nullptr},
+      {"tar?vo:l*in.dll.", nullptr},
+      {"/w/plug-ins.d/tarvolin", "its name has no extension"},
+      {"tarvolin", "its name has no extension"},
+      {"tarvolin.dll ", "its name ends in a space"},
+      {"/w/a b/tarvolin.dll", nullptr},
+  };
+  for (const auto& c : cases) {
+    const char* problem = ModuleNameProblem(c.name);
+    if (c.problem == nullptr) {
+      EXPECT_EQ(problem, nullptr) << c.name;
+    } else {
+      ASSERT_NE(problem, nullptr) << c.name;
+      EXPECT_EQ(std::string(problem).compare(0, strlen(c.problem), c.problem), 0) << problem;
+    }
+  }
 }
 
 }  // namespace
