@@ -95,10 +95,24 @@ def wait_watched(process, what):
     """(stdout, stderr) as bytes once `process` has ended and both are read;
     its session is killed and Stuck raised when it shows no sign of life
     for QUIET_LIMIT_S."""
-    chunks = {stream: [] for stream in (process.stdout, process.stderr) if stream is not None}
+    # Standard output is not read when it went elsewhere.
+    fds = [stream.fileno() if stream is not None else None for stream in (process.stdout, process.stderr)]
+    try:
+        read = read_watched(process, what, [fd for fd in fds if fd is not None])
+    finally:
+        for stream in (process.stdout, process.stderr):
+            if stream is not None:
+                stream.close()
+    return tuple(read.get(fd, b"") for fd in fds)
+
+
+def read_watched(process, what, fds):
+    """{fd: bytes}: what each of `fds` (pipes, or a terminal's master side)
+    gave until `process` ended, as wait_watched reads its pipes."""
+    chunks = {fd: [] for fd in fds}
     selector = selectors.DefaultSelector()
-    for stream in chunks:
-        selector.register(stream, selectors.EVENT_READ)
+    for fd in fds:
+        selector.register(fd, selectors.EVENT_READ)
     ticks = session_cpu_ticks(process.pid)
     last_sign = time.monotonic()
     try:
@@ -116,12 +130,17 @@ def wait_watched(process, what):
             if ended and not ready:
                 break
             for key, _ in ready:
-                data = os.read(key.fd, 65536)
+                try:
+                    data = os.read(key.fd, 65536)
+                except OSError:
+                    # A terminal's master side once no process holds the
+                    # other side.
+                    data = b""
                 if data:
-                    chunks[key.fileobj].append(data)
+                    chunks[key.fd].append(data)
                     last_sign = time.monotonic()
                 else:
-                    selector.unregister(key.fileobj)
+                    selector.unregister(key.fd)
             now_ticks = session_cpu_ticks(process.pid)
             if now_ticks != ticks:
                 ticks = now_ticks
@@ -131,6 +150,4 @@ def wait_watched(process, what):
                 raise Stuck(f"{what} has shown no sign of life (no output, no CPU time) for {QUIET_LIMIT_S} s")
     finally:
         selector.close()
-        for stream in chunks:
-            stream.close()
-    return b"".join(chunks.get(process.stdout, [])), b"".join(chunks.get(process.stderr, []))
+    return {fd: b"".join(data) for fd, data in chunks.items()}

@@ -7,7 +7,7 @@ Japanese characters and a space.
 Copies the source tree (without its build folders) to DIR/チェックアウト 先/,
 runs tools/demo there, which builds the plug-in and the host application
 inside that copy and moves the sample house, and then builds what the e2e
-cases need beside them and runs that build's e2e cases. The copy's build
+cases need beside them and runs that build's e2e cases about names. The copy's build
 uses the Wine prefix that is already set up (no path the cases check lies
 in it), so that the run does not wait for another. The
 default plug-in path built into the host, the host's own file name given to
@@ -23,6 +23,10 @@ CHECKOUT_NAME = "チェックアウト 先"
 # Top-level entries of a working tree that are no source.
 NOT_SOURCE = {".git", "build", "dist"}
 DEMO_OK = "ok: 26 vertices, 8 selected, 90 lines"
+# The cases about how names reach their files, which the copy's paths put
+# to the test (see host_cases.py); the others do not depend on where the
+# tree lies, and their build folder's run covers them.
+ABOUT_NAMES = "^e2e_.*(name|unicode|japanese)"
 # The host's line that names the plug-in it loaded.
 PLUGIN_LINE = "plug-in "
 
@@ -82,8 +86,7 @@ def main():
     if built.returncode != 0:
         print(f"FAILED: building the e2e cases' programs in {checkout}", file=sys.stderr)
         return 1
-    cases = subprocess.run(["ctest", "--test-dir", build,
-                            "-R", "^e2e_", "-E", "from_a_checkout", "-j4", "--output-on-failure"],
+    cases = subprocess.run(["ctest", "--test-dir", build, "-R", ABOUT_NAMES, "-j4", "--output-on-failure"],
                            cwd=checkout)
     if cases.returncode != 0:
         print(f"FAILED: e2e cases in {checkout}", file=sys.stderr)
