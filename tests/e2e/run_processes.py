@@ -15,8 +15,8 @@ CASE is one of:
              while another one's output is read to its end through a pipe:
              the end comes once that run's program has ended, not the
              other's.
-  no_display without DISPLAY and without --target the run is refused at
-             once, with a message that names both.
+  no_display without DISPLAY and without --target the run is refused
+             before any window opens, with a message that names both.
   progress   an input that takes seconds to arrive (a FIFO written in two
              halves): with stderr on a terminal (script(1)'s) the reading
              shows on one line that rewrites itself and is gone before the
