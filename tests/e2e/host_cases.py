@@ -197,8 +197,8 @@ CASES = [
          # Wine would read the file named with 0xE8 instead.
          files={LATIN1_E_ACUTE: TWO_VERTICES, LATIN1_E_GRAVE: b"v 9 9 9\n"}, input="{work}/" + LATIN1_E_ACUTE,
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: word 1 of the command line, .*/m\\xe9\.obj, is not valid UTF-8, the "
-                        r"encoding in which Wine reads it, so the program would get another text; rename the file it "
+         exit=2, stderr=r"tarvolin-host: the argument .*/m\\xe9\.obj is not valid UTF-8, the encoding in which "
+                        r"Wine reads the command line, so the program would get another text; rename the file it "
                         r"names"),
     dict(name="output_name_not_valid_utf8_is_written_by_its_exact_bytes",
          # The wrapper places the output itself; the file named with 0xE8
