@@ -44,6 +44,3 @@ bool ReplaceFileContents(const std::string& path, const std::function<bool(const
 // `*toBePlaced` is true.
 bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
                    std::string* reason);
-
-// Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted.
-void EndOnInterruption();
