@@ -56,13 +56,6 @@ only_streams() {
   exec "$@"
 }
 
-# Runs CMD as a child and waits for it: a signal's trap then runs at once,
-# not once CMD has ended.
-interruptible() {
-  "$@" &
-  wait $!
-}
-
 # Whether the X server DISPLAY names listens here. A display of another
 # machine is not looked at.
 display_answers() {
@@ -213,15 +206,20 @@ runner_use_prefix_display() {
     "$runner_library" "$xvfb_pid" "$record") </dev/null >/dev/null 2>&1 &
 }
 
-# The keeper of the prefix's Xvfb: once no run holds PREFIX.users (each
-# holds it shared, through its guard, from before it picks its display
-# until its program has gone), and then the prefix's server has gone, it
-# takes the Xvfb down, holding the lock so that no run picks it meanwhile.
+# The keeper of the prefix's Xvfb: once the prefix's server has gone, and
+# then no run holds PREFIX.users (each holds it shared, through its guard,
+# from before it picks its display until its program has gone), it takes
+# the Xvfb down, holding the lock so that no run picks it meanwhile. A run
+# that started a server in between has it wait again.
 runner_keep_display() {
   local xvfb=$1 record=$2
   exec {users}>>"$WINEPREFIX.users"
-  flock -x "$users"
-  wineserver -w
+  while :; do
+    wineserver -w
+    flock -x "$users"
+    if timeout 0.5 wineserver -w; then break; fi
+    flock -u "$users"
+  done
   rm -f -- "$record"
   kill "$xvfb" 2>/dev/null
 }
@@ -236,9 +234,7 @@ runner_guard=""
 runner_program=""
 runner_start() {
   local rc=0 lock
-  trap 'runner_interrupted 1' HUP
-  trap 'runner_interrupted 2' INT
-  trap 'runner_interrupted 15' TERM
+  runner_trap_signals
   runner_environment "$@" || return
   if [ -n "${DISPLAY:-}" ] && ! display_answers "$DISPLAY"; then
     echo "$runner_name: DISPLAY is $DISPLAY, which names no X server running here: set DISPLAY" \
@@ -247,19 +243,39 @@ runner_start() {
   fi
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec {lock}>>"$WINEPREFIX.users"
-  interruptible flock -s "$lock"
+  runner_step flock -s "$lock"
   exec {runner_guard}> >(exec setsid "${runner_library%/*}/wine-run-watch" $$ >/dev/null 2>&1)
   exec {lock}>&-
   exec {lock}>>"$WINEPREFIX.lock"
-  interruptible flock "$lock"
+  runner_step flock "$lock"
   if [ -z "${DISPLAY:-}" ]; then runner_use_prefix_display || rc=$?; fi
   if [ $rc -eq 0 ]; then runner_set_up_prefix || rc=$?; fi
-  if [ $rc -eq 0 ] && interruptible only_streams wineserver </dev/null >/dev/null 2>&1; then
-    # A new server: the first program starts the prefix's background
-    # processes with its own streams; this one has none.
-    interruptible only_streams "${in_japanese[@]}" "$loader" cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+  # A new server: the first program starts the prefix's background
+  # processes with its own streams; this one has none.
+  if [ $rc -eq 0 ] && runner_step setsid wineserver; then
+    runner_step setsid "${in_japanese[@]}" "$loader" cmd.exe /c exit || true
   fi
   exec {lock}>&-
+  return $rc
+}
+
+# Runs a step of the run's start as a child that is waited for, so that a
+# signal's trap runs at once, not once the step has ended, and takes the
+# step with it. A step that runs in a session of its own (setsid) gets
+# none of the caller's streams, and no signal to the run's process group:
+# a Wine process that gets Ctrl-C before it has set its console up can
+# hang for good, and with it the prefix's server.
+runner_step_pid=""
+runner_step() {
+  local rc=0
+  if [ "$1" = setsid ]; then
+    (only_streams "$@") </dev/null >/dev/null 2>&1 &
+  else
+    "$@" &
+  fi
+  runner_step_pid=$!
+  wait "$runner_step_pid" || rc=$?
+  runner_step_pid=""
   return $rc
 }
 
@@ -286,6 +302,14 @@ runner_run() {
   esac
 }
 
+# SIGHUP, SIGINT and SIGTERM end the run from here on (the caller's first
+# step, so that they do at any moment).
+runner_trap_signals() {
+  trap 'runner_interrupted 1' HUP
+  trap 'runner_interrupted 2' INT
+  trap 'runner_interrupted 15' TERM
+}
+
 runner_say_interrupted() {
   if [ -n "${runner_interrupted_message:-}" ]; then echo "$runner_interrupted_message" >&2; fi
 }
@@ -293,6 +317,7 @@ runner_say_interrupted() {
 runner_interrupted() {
   trap '' HUP INT TERM
   local said=0
+  if [ -n "$runner_step_pid" ]; then kill "$runner_step_pid" 2>/dev/null || true; fi
   if [ -n "$runner_program" ]; then
     stop_program "$runner_program"
     wait "$runner_program" 2>/dev/null

@@ -198,16 +198,18 @@ def group(options):
     out = os.path.join(options.work, "out.obj")
     env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
     command = host_command(options, mesh, out)
-    # How long a run left alone takes.
-    started = time.monotonic()
-    run = progress_watch.start(command, env=env, cwd=options.work)
-    _, stderr = progress_watch.wait_watched(run, "the run left alone")
-    whole_s = time.monotonic() - started
-    expect(run.returncode == 0, f"the run left alone exits {run.returncode}: {stderr!r}")
+    # How long a run left alone takes, once the prefix's server is there
+    # (as for the runs that follow).
+    for _ in range(2):
+        started = time.monotonic()
+        run = progress_watch.start(command, env=env, cwd=options.work)
+        _, stderr = progress_watch.wait_watched(run, "the run left alone")
+        whole_s = time.monotonic() - started
+        expect(run.returncode == 0, f"the run left alone exits {run.returncode}: {stderr!r}")
     print(f"a run left alone takes {whole_s:.1f} s")
     delays = [0.0, 0.05, 0.15, 0.3, 0.5, 0.7, 0.9] + [whole_s * k / 8 for k in range(1, 8)]
     codes = collections.Counter()
-    runs = hangs = finished_first = 0
+    runs = hangs = finished_first = before_start = 0
     failures = []
     for sig in (signal.SIGINT, signal.SIGTERM):
         for delay in delays:
@@ -234,6 +236,12 @@ def group(options):
             if ended_before and run.returncode == 0:
                 finished_first += 1
                 continue
+            if run.returncode == -sig and seen <= {run.pid}:
+                # The signal came while the shell was still starting, before
+                # it had read a line of the wrapper, and ended it as it ends
+                # any program: nothing of the run had started.
+                before_start += 1
+                continue
             if run.returncode != 128 + sig:
                 failures.append(f"{what}: exit code {run.returncode}, expected {128 + sig}: {stderr!r}")
             elif stderr.count("tarvolin-host: interrupted\n") != 1:
@@ -257,7 +265,7 @@ def group(options):
         hangs += 1
         failures.append(f"the run after them: {stuck}")
     print(f"{runs} runs signalled, {hangs} hangs, exit codes {dict(sorted(codes.items()))}, "
-          f"{finished_first} finished before the signal")
+          f"{finished_first} finished before the signal, {before_start} ended by it before the wrapper's first line")
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
     expect(not failures, f"{len(failures)} of {runs} runs went wrong")
