@@ -199,11 +199,16 @@ runner_use_prefix_display() {
     export DISPLAY=":$number"
     return 0
   fi
+  # Until its keeper is there, the Xvfb is this run's to take down.
+  xvfb_pid=""
+  runner_own_xvfb=pending
   start_xvfb "$runner_name" || return 3
+  runner_own_xvfb=$xvfb_pid
   echo "$xvfb_pid ${DISPLAY#:}" >"$record.partial"
   mv -f -- "$record.partial" "$record"
   (only_streams setsid "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
     "$runner_library" "$xvfb_pid" "$record") </dev/null >/dev/null 2>&1 &
+  runner_own_xvfb=""
 }
 
 # The keeper of the prefix's Xvfb: once the prefix's server has gone, and
@@ -330,7 +335,12 @@ runner_interrupted() {
 
 # For the caller's EXIT trap: the program goes, and the guard is told the
 # run has ended it.
+runner_own_xvfb=""
 runner_clean_up() {
+  if [ -n "$runner_own_xvfb" ]; then
+    if [ "$runner_own_xvfb" = pending ]; then runner_own_xvfb=${xvfb_pid:-}; fi
+    if [ -n "$runner_own_xvfb" ]; then kill "$runner_own_xvfb" 2>/dev/null || true; fi
+  fi
   if [ -n "$runner_program" ]; then
     stop_program "$runner_program"
     wait "$runner_program" 2>/dev/null || true

@@ -290,13 +290,20 @@ def shared(options):
     try:
         if program_of(second) is None:
             raise ended_early(second, "the second run")
-        # Ctrl-C to the first run only.
+        # Runs that make their windows while the first one ends: Ctrl-C
+        # to the first run only, just after they start.
+        beside = [progress_watch.start(host_command(options, house, f"beside-{i}.obj"), env=env, cwd=options.work)
+                  for i in range(4)]
         try:
             os.killpg(first.pid, signal.SIGINT)
         except ProcessLookupError:
             raise ended_early(first, "the first run")
         _, stderr = progress_watch.wait_watched(first, "the first run")
         expect(first.returncode == 130, f"the first run exits {first.returncode}: {stderr!r}")
+        for i, run in enumerate(beside):
+            _, stderr = progress_watch.wait_watched(run, "a run beside")
+            expect(run.returncode == 0, f"the run started beside the interrupted one exits {run.returncode}: "
+                                        f"{stderr!r}")
         # Runs that start while the second one works, and after it.
         later = 0
         while True:
@@ -309,10 +316,11 @@ def shared(options):
                 break
         _, stderr = progress_watch.wait_watched(second, "the second run")
         expect(second.returncode == 0, f"the second run exits {second.returncode}: {stderr!r}")
-        print(f"the first run interrupted; the second and {later} later runs on the prefix exit 0")
+        print(f"the first run interrupted; the second, {len(beside)} runs beside and {later} later runs "
+              "on the prefix exit 0")
     finally:
-        progress_watch.kill_session(first)
-        progress_watch.kill_session(second)
+        for run in [first, second] + locals().get("beside", []):
+            progress_watch.kill_session(run)
 
 
 def bad_display(options):
