@@ -13,13 +13,14 @@
 # 128 + the signal.
 #
 # A run without DISPLAY gets the prefix's own Xvfb: one per prefix, shared
-# by every run on it, started by the first and taken down once the
-# prefix's server has gone. It must outlive them all: the prefix's desktop
-# process (explorer.exe) stays bound to the display of the run that started
-# the prefix's server, and every later program of the prefix opens its
-# windows through it; a display that went with one run's end broke the
-# windows of the others ("cannot create the main window", or an exit 1
-# that read as Cancel).
+# by every run on it, in a session of its own, started by the first and
+# taken down once the prefix's server has gone. A display of each run's
+# own, in the run's process group, went with a signal to the group before
+# the program had ended ("cannot create the main window", "X connection
+# broken" and exit 1 instead of "interrupted"), and the prefix's background
+# processes, its desktop (explorer.exe) among them, stay bound to the
+# display of the run that started the prefix's server, for as long as they
+# linger, whichever run is on the prefix then.
 
 runner_library="${BASH_SOURCE[0]}"
 runner_grace_s=5
