@@ -5,6 +5,10 @@
                            prints the case names, for CMake: those for a
                            host of that kind (all without --host-bits)
 
+A case about how a name reaches its file has "name", "unicode" or
+"japanese" in its own name: the copy of the source tree under a Japanese
+path with a space runs those again (run_from_unicode_checkout.py).
+
 Placeholders in paths and arguments: {source} the source tree, {build} the
 build folder, {models} Debian's assimp test models, {work} the case's own
 empty folder, {out} the output file in it.

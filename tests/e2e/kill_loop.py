@@ -24,7 +24,6 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 import progress_watch  # noqa: E402
-from run_host_case import windows_program_of  # noqa: E402
 
 VERTICES = 10 ** 6
 # How long the temporary file may outlive a killed wrapper, and a killed
@@ -136,7 +135,7 @@ def main():
                 pid = host.pid if victim == "wrapper" else None
                 # Wine names the program's process only once it has started.
                 while pid is None and host.poll() is None:
-                    pid = windows_program_of(host.pid)
+                    pid = progress_watch.windows_program_of(host.pid)
                     if pid is None:
                         time.sleep(0.02)
                 if pid is not None and host.poll() is None:

@@ -40,6 +40,22 @@ def process_stats():
         yield int(entry), stat[stat.index("(") + 1:stat.rindex(")")], stat[stat.rindex(")") + 2:].split()
 
 
+# The host's Windows program as /proc/PID/stat names it: Wine gives the
+# process its program's name, cut to 15 bytes. Its command line is no
+# guide: under an i386 emulator it starts with the emulator and Wine's
+# loader.
+WINDOWS_PROGRAM_NAME = "tarvolin-host.exe"[:15]
+
+
+def windows_program_of(session):
+    """The pid of the host's Windows program among the processes of
+    `session`, or None."""
+    for pid, name, fields in process_stats():
+        if name == WINDOWS_PROGRAM_NAME and int(fields[3]) == session:
+            return pid
+    return None
+
+
 def process_command_lines():
     """(pid, the words of its command line) of every process."""
     for entry in os.listdir("/proc"):
@@ -77,10 +93,22 @@ def wait_watched(process, what):
     """(stdout, stderr) as bytes once `process` has ended and both are read;
     its session is killed and Stuck raised when it shows no sign of life
     for QUIET_LIMIT_S."""
-    chunks = {process.stdout: [], process.stderr: []}
+    stdout, stderr = process.stdout.fileno(), process.stderr.fileno()
+    try:
+        read = read_watched(process, what, [stdout, stderr])
+    finally:
+        process.stdout.close()
+        process.stderr.close()
+    return read[stdout], read[stderr]
+
+
+def read_watched(process, what, fds):
+    """{fd: bytes}: what each of `fds` (pipes, or a terminal's master side)
+    gave until `process` ended, as wait_watched reads its pipes."""
+    chunks = {fd: [] for fd in fds}
     selector = selectors.DefaultSelector()
-    for stream in chunks:
-        selector.register(stream, selectors.EVENT_READ)
+    for fd in fds:
+        selector.register(fd, selectors.EVENT_READ)
     ticks = session_cpu_ticks(process.pid)
     last_sign = time.monotonic()
     try:
@@ -98,12 +126,17 @@ def wait_watched(process, what):
             if ended and not ready:
                 break
             for key, _ in ready:
-                data = os.read(key.fd, 65536)
+                try:
+                    data = os.read(key.fd, 65536)
+                except OSError:
+                    # A terminal's master side once no process holds the
+                    # other side.
+                    data = b""
                 if data:
-                    chunks[key.fileobj].append(data)
+                    chunks[key.fd].append(data)
                     last_sign = time.monotonic()
                 else:
-                    selector.unregister(key.fileobj)
+                    selector.unregister(key.fd)
             now_ticks = session_cpu_ticks(process.pid)
             if now_ticks != ticks:
                 ticks = now_ticks
@@ -113,6 +146,4 @@ def wait_watched(process, what):
                 raise Stuck(f"{what} has shown no sign of life (no output, no CPU time) for {QUIET_LIMIT_S} s")
     finally:
         selector.close()
-        process.stdout.close()
-        process.stderr.close()
-    return b"".join(chunks[process.stdout]), b"".join(chunks[process.stderr])
+    return {fd: b"".join(data) for fd, data in chunks.items()}

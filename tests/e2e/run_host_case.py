@@ -72,23 +72,6 @@ def check_vertex_lines_kept(before, after):
                    f"line {number}: more than the coordinates changed: {old!r} -> {new!r}")
 
 
-def windows_program_of(session):
-    """The pid of the host's Windows program among the run's processes."""
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            if os.getsid(int(entry)) != session:
-                continue
-            with open(f"/proc/{entry}/cmdline", "rb") as f:
-                words = f.read().split(b"\0")
-        except (OSError, ProcessLookupError):
-            continue
-        if words and words[0].endswith(b"tarvolin-host.exe"):
-            return int(entry)
-    return None
-
-
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("name")
@@ -216,7 +199,7 @@ def main():
             if case.get("interrupt"):
                 # Ctrl-C reaches a Windows program under Wine as SIGINT to
                 # its own process.
-                program = windows_program_of(host.pid)
+                program = progress_watch.windows_program_of(host.pid)
                 expect(program is not None, "no Windows program of the run to interrupt")
                 os.kill(program, signal.SIGINT)
         stdout, stderr = progress_watch.wait_watched(host, "the host")

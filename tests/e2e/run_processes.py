@@ -33,11 +33,14 @@ CASE is one of:
   progress   an input that takes seconds to arrive (a FIFO written in two
              halves): with stderr on a terminal (script(1)'s) the reading
              shows on one line that rewrites itself and is gone before the
-             next line; with stderr on a file or a pipe nothing of it.
+             next line; with stderr on a file or a pipe nothing of it, also
+             while stdout is a terminal; with stderr alone on a terminal
+             and stdout on a file, the progress shows.
 """
 import argparse
 import collections
 import os
+import pty
 import random
 import re
 import select
@@ -503,6 +506,55 @@ def progress(options):
     expect(run.returncode == 0, f"exit code {run.returncode} with stderr on a file")
     expect(os.path.getsize(log) == 0, f"stderr is a file, yet it got {open(log, 'rb').read()!r}")
     print("on a file: stderr empty")
+    # The streams split, either way: the progress follows stderr alone.
+    progress_line = re.compile(rb"tarvolin-host: reading .*slow\.obj\xe2\x80\xa6 [0-9]+ s\r")
+    for terminal_stream in ("stdout", "stderr"):
+        feeder = feed_slowly(fifo, house)
+        try:
+            shown, filed, code = run_split(command, env, options.work, terminal_stream)
+        finally:
+            feeder.join()
+        expect(code == 0, f"exit code {code} with {terminal_stream} alone on a terminal")
+        if terminal_stream == "stdout":
+            expect(b"reading" not in filed and b"\r" not in filed,
+                   f"stdout is a terminal and stderr a file, yet the file got the progress: {filed!r}")
+            expect(b"reading" not in shown, f"the progress went to stdout: {shown!r}")
+            print("stdout on a terminal, stderr on a file: no progress in either")
+        else:
+            expect(progress_line.search(re.sub(rb"\x1b\[[0-9;?]*[A-Za-z]", b"", shown)) is not None,
+                   f"stderr is a terminal and stdout a file, yet the terminal got no progress: {shown!r}")
+            expect(b"reading" not in filed and b"plug-in" in filed,
+                   f"stdout, on a file, lacks the report or got progress: {filed!r}")
+            print("stderr on a terminal, stdout on a file: the progress on the terminal")
+
+
+def run_split(command, env, cwd, terminal_stream):
+    """Runs `command` with `terminal_stream` ("stdout" or "stderr") on a
+    terminal of its own and the other stream on a file, as `>FILE` or
+    `2>FILE` leave them: (what the terminal got, what the file got, the exit
+    code)."""
+    master, slave = pty.openpty()
+    path = os.path.join(cwd, "split.log")
+    try:
+        with open(path, "wb") as file:
+            streams = {"stdout": slave, "stderr": file} if terminal_stream == "stdout" else \
+                {"stdout": file, "stderr": slave}
+            run = subprocess.Popen(command, cwd=cwd, env=env, stdin=subprocess.DEVNULL,
+                                   start_new_session=True, **streams)
+        os.close(slave)
+        slave = None
+        try:
+            shown = progress_watch.read_watched(run, "the run", [master])[master]
+        except progress_watch.Stuck as stuck:
+            raise Failure(str(stuck))
+        finally:
+            progress_watch.kill_session(run)
+        with open(path, "rb") as file:
+            return shown, file.read(), run.returncode
+    finally:
+        os.close(master)
+        if slave is not None:
+            os.close(slave)
 
 
 CASES = {"killed": killed, "group": group, "shared": shared, "bad_display": bad_display, "captured": captured,
