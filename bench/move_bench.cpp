@@ -51,7 +51,7 @@ void BM_Move(benchmark::State& state) {
 // The same host calls in the same order, and nothing else.
 //
 // The selection and write loops go four vertices a step, as the move's do:
-// plain loops measured 2-5 % slower here, and that loop overhead is not what
+// plain loops are measurably slower here, and that loop overhead is not what
 // the floor is meant to charge the move with.
 //
 // The buffer is made once, while the move allocates its array on every call:

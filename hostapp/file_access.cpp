@@ -218,18 +218,6 @@ bool ProduceInto(HANDLE file, const std::function<bool(const ByteSink&)>& produc
   return ok;
 }
 
-BOOL WINAPI OnInterruption(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  // The output is only ever renamed into place, whole, and a temporary file
-  // goes with its handle as the process ends, so the program may end at
-  // any moment. Ended at once, not by ExitProcess: that would detach the
-  // plug-in and the window system while the main thread is stopped inside
-  // the plug-in's dialog.
-  Complain("interrupted");
-  TerminateProcess(GetCurrentProcess(), kExitInterrupted);
-  return TRUE;
-}
-
 }  // namespace
 
 bool IsStandardStream(const std::string& path) { return path == "-"; }
@@ -332,5 +320,3 @@ void DiscardOutput(const std::string& into) {
 }
 
 std::string FileErrorReason(unsigned long error) { return ReasonFor(error); }
-
-void EndOnInterruption() { SetConsoleCtrlHandler(OnInterruption, TRUE); }

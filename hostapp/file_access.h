@@ -49,6 +49,3 @@ void DiscardOutput(const std::string& into);
 
 // The short reason for a Windows error on a file ("no such file", ...).
 std::string FileErrorReason(unsigned long error);
-
-// Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted.
-void EndOnInterruption();

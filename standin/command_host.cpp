@@ -23,12 +23,11 @@ LONGLONG Now() {
 }
 
 // Runs on the host thread inside the call that creates or activates a
-// window. A dialog
-// is activated when its first control takes the focus, at the end of its
-// initialisation and before it is shown. (A hook on every message would
-// tell the moment it is shown, at a cost on each of the thread's messages
-// that made the soak some 60% slower under Wine; and the idle notice that a
-// modal loop sends its owner does not come from a message box there.)
+// window. A dialog is activated when its first control takes the focus, at
+// the end of its initialisation and before it is shown. (A hook on every
+// message would tell the moment it is shown, at a cost on each of the
+// thread's messages that slows the whole soak under Wine markedly; and the idle notice that a modal loop sends its owner does not
+// come from a message box there.)
 LRESULT CALLBACK WatchCommandWindows(int code, WPARAM wParam, LPARAM lParam) {
   CommandHost* host = g_host;
   HWND window = reinterpret_cast<HWND>(wParam);

@@ -39,13 +39,13 @@ double ConvertDigitsAndExponent(const char* text) {
 }
 
 // Exact arithmetic for the decimal digits of a double m * 2^e, written here
-// rather than taken from the C runtime for the DLLs' size: with MinGW's
-// exact __mingw_snprintf("%.16e") and decimal-string rounding the DLLs grow
-// from 49152 / 46080 bytes (win32 / win64) to 71168 / 65536, with
-// std::to_chars to 377344 / 328192, against a limit of 65536 (the runtime's
-// internal __dtoa adds only 5120 bytes, but it is no published interface and
-// allocates, so it can fail where this routine cannot). The largest
-// number needed, m * 5^1074 with m < 2^53, has 2547 bits and 767 digits.
+// rather than taken from the C runtime for the DLLs' size: MinGW's exact
+// __mingw_snprintf("%.16e") with decimal-string rounding would take the DLLs
+// up to or past the size limit that tests/tools/check_dll_imports.py holds
+// them to, and std::to_chars far past it. The runtime's internal __dtoa
+// would be small, but it is no published interface and allocates, so it can
+// fail where this routine cannot. The largest number needed, m * 5^1074
+// with m < 2^53, has 2547 bits and 767 digits.
 constexpr int kMaxBits = 2547;
 constexpr int kMaxDecimalDigits = 767;
 constexpr int kLimbs = (kMaxBits + 31) / 32;

@@ -27,6 +27,8 @@ DEMO_OK = "ok: 26 vertices, 8 selected, 90 lines"
 # to the test (see host_cases.py); the others do not depend on where the
 # tree lies, and their build folder's run covers them.
 ABOUT_NAMES = "^e2e_.*(name|unicode|japanese)"
+# This very test, whose name matches too: the copy must not run a copy.
+ITSELF = "from_a_checkout"
 # The host's line that names the plug-in it loaded.
 PLUGIN_LINE = "plug-in "
 
@@ -86,8 +88,8 @@ def main():
     if built.returncode != 0:
         print(f"FAILED: building the e2e cases' programs in {checkout}", file=sys.stderr)
         return 1
-    cases = subprocess.run(["ctest", "--test-dir", build, "-R", ABOUT_NAMES, "-j4", "--output-on-failure"],
-                           cwd=checkout)
+    cases = subprocess.run(["ctest", "--test-dir", build, "-R", ABOUT_NAMES, "-E", ITSELF, "-j4",
+                            "--output-on-failure"], cwd=checkout)
     if cases.returncode != 0:
         print(f"FAILED: e2e cases in {checkout}", file=sys.stderr)
         return 1

@@ -61,18 +61,16 @@ constexpr long kObjectTolerance = 3;
 // Wine keeps every device context that its painting once needed at the
 // same time, each with a clipping region and a bitmap, and reuses them; how
 // many it needs at once depends on how the host thread's painting meets the
-// answering thread's messages, that is on the machine's load. Under load
-// the cache grows by up to 13 of them in the first commands (hence the long
-// warm-up) and then holds; a late step of 2 was seen once in 4,000 commands.
-// Five fit; a leak of one device context in every 60 commands exceeds it.
-// At a load of 15 to 20 the cache was seen still filling late in the
-// thousand (+21 to +33 objects, in one to three steps of several device
-// contexts with their regions and bitmaps, as late as command 800; then not
-// one more). A cache fills in a few steps and holds; a leak grows in every
-// stretch of commands. So growth beyond the tolerance fails only when it
-// came in more than kGrowingStretchesAllowed of the thousand's stretches of
-// kSampleEvery commands: a leak of one device context in every 60 commands
-// grows in all ten, one in every 200 in five.
+// answering thread's messages, that is on the machine's load. The cache
+// grows most in the first commands (hence the long warm-up), but on a
+// loaded machine it can still take a step of several device contexts with
+// their regions and bitmaps late in the thousand; a leak of one device
+// context in every 60 commands exceeds the tolerance all the same. A cache
+// fills in a few steps and holds; a leak grows in every stretch of commands.
+// So growth beyond the tolerance fails only when it came in more than
+// kGrowingStretchesAllowed of the thousand's stretches of kSampleEvery
+// commands: a leak of one device context in every 60 commands grows in all
+// ten, one in every 200 in five.
 constexpr long kDeviceContextTolerance = 15;
 constexpr int kGrowingStretchesAllowed = 4;
 // The same for the heaps, whose blocks the platform may also keep in caches
