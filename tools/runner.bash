@@ -250,7 +250,9 @@ runner_start() {
   mkdir -p "$(dirname "$WINEPREFIX")"
   exec {lock}>>"$WINEPREFIX.users"
   runner_step flock -s "$lock"
-  exec {runner_guard}> >(exec setsid "${runner_library%/*}/wine-run-watch" $$ >/dev/null 2>&1)
+  # Not this shell's child: a `wait` that a signal interrupted can leave
+  # bash waiting for any child, and the guard lives as long as this shell.
+  exec {runner_guard}> >(setsid "${runner_library%/*}/wine-run-watch" $$ <&0 >/dev/null 2>&1 &)
   exec {lock}>&-
   exec {lock}>>"$WINEPREFIX.lock"
   runner_step flock "$lock"
@@ -325,9 +327,16 @@ runner_interrupted() {
   local said=0
   if [ -n "$runner_step_pid" ]; then kill "$runner_step_pid" 2>/dev/null || true; fi
   if [ -n "$runner_program" ]; then
-    stop_program "$runner_program"
-    wait "$runner_program" 2>/dev/null
-    if [ $? -eq 130 ]; then said=1; fi
+    if kill -0 "$runner_program" 2>/dev/null; then
+      stop_program "$runner_program"
+      wait "$runner_program" 2>/dev/null
+      if [ $? -eq 130 ]; then said=1; fi
+    elif [ "$1" -eq 2 ]; then
+      # Gone before this trap ran, and its status with the wait that the
+      # signal interrupted: a Ctrl-C to the group reached the program as
+      # well, which said so itself.
+      said=1
+    fi
     runner_program=""
   fi
   if [ $said -eq 0 ]; then runner_say_interrupted; fi

@@ -28,6 +28,11 @@ CASE is one of:
              while another one's output is read to its end through a pipe:
              the end comes once that run's program has ended, not the
              other's.
+  cold       a run that starts the prefix's server, its stdout and stderr
+             one pipe, as $(... 2>&1) makes them: once the wrapper has
+             ended, no process holds the pipe (the prefix's background
+             processes, which linger, were given none of the caller's
+             streams), so the reader sees its end at once.
   no_display without DISPLAY and without --target the run is refused
              before any window opens, with a message that names both.
   progress   an input that takes seconds to arrive (a FIFO written in two
@@ -104,12 +109,11 @@ def host_command(options, mesh, out):
 
 def program_of(run):
     """The pid of the run's Windows program, once it is there; None if the
-    run ends first. /proc/PID/comm is the program's name (cut at 15) also
-    where Wine's loader runs under an emulator."""
+    run ends first."""
     while run.poll() is None:
-        for pid, (name, _) in session_processes(run.pid).items():
-            if name == "tarvolin-host.e":
-                return pid
+        pid = progress_watch.windows_program_of(run.pid)
+        if pid is not None:
+            return pid
         time.sleep(0.02)
     return None
 
@@ -389,6 +393,46 @@ def captured(options):
             first.wait()
 
 
+def holders_of(pipe_inode):
+    """Pids of the processes that hold the pipe `pipe_inode` open."""
+    name = f"pipe:[{pipe_inode}]"
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            for fd in os.listdir(f"/proc/{entry}/fd"):
+                if os.readlink(f"/proc/{entry}/fd/{fd}") == name:
+                    found.add(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def cold(options):
+    house = os.path.join(options.source, "samples", "house.obj")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    wait_for_prefix_server(options)
+    reading, writing = os.pipe()
+    run = subprocess.Popen(host_command(options, house, "-"), stdin=subprocess.DEVNULL, stdout=writing,
+                           stderr=writing, cwd=options.work, env=env, start_new_session=True)
+    os.close(writing)
+    output = b""
+    try:
+        while run.poll() is None:
+            ready, _, _ = select.select([reading], [], [], 0.2)
+            if ready:
+                output += os.read(reading, 65536)
+        held_by = holders_of(os.fstat(reading).st_ino)
+        names = {pid: open(f"/proc/{pid}/comm").read().strip() for pid in held_by if os.path.exists(f"/proc/{pid}")}
+        expect(run.returncode == 0, f"the run exits {run.returncode}: {output!r}")
+        expect(not held_by, f"once the run has ended, its output pipe is still held by {names}")
+        print("the run that started the prefix's server left its output pipe to no one")
+    finally:
+        os.close(reading)
+        progress_watch.kill_session(run)
+
+
 def no_display(options):
     if os.path.exists(os.path.join(options.work, "out.obj")):
         os.unlink(os.path.join(options.work, "out.obj"))
@@ -558,7 +602,7 @@ def run_split(command, env, cwd, terminal_stream):
 
 
 CASES = {"killed": killed, "group": group, "shared": shared, "bad_display": bad_display, "captured": captured,
-         "no_display": no_display, "progress": progress}
+         "cold": cold, "no_display": no_display, "progress": progress}
 
 
 def main():
