@@ -268,22 +268,24 @@ runner_start() {
 }
 
 # Runs a step of the run's start as a child that is waited for, so that a
-# signal's trap runs at once, not once the step has ended, and takes the
-# step with it. A step that runs in a session of its own (setsid) gets
-# none of the caller's streams, and no signal to the run's process group:
-# a Wine process that gets Ctrl-C before it has set its console up can
-# hang for good, and with it the prefix's server.
+# signal's trap runs at once, not once the step has ended. A step that runs
+# in a session of its own (setsid) gets none of the caller's streams and no
+# signal to the run's process group, and is left to end by itself: a Wine
+# process ended early in its start, by Ctrl-C or otherwise, can leave the
+# wineboot it started hanging for good, and with it the prefix's server and
+# every later run. Any other step goes with the trap.
 runner_step_pid=""
 runner_step() {
   local rc=0
   if [ "$1" = setsid ]; then
     (only_streams "$@") </dev/null >/dev/null 2>&1 &
+    wait $! || rc=$?
   else
     "$@" &
+    runner_step_pid=$!
+    wait "$runner_step_pid" || rc=$?
+    runner_step_pid=""
   fi
-  runner_step_pid=$!
-  wait "$runner_step_pid" || rc=$?
-  runner_step_pid=""
   return $rc
 }
 
@@ -295,7 +297,11 @@ runner_remove_at_end() { echo "file $1" >&"$runner_guard"; }
 # says; runner_interrupted_message, if set, is then said unless the program
 # said so itself (it exits 130 on Ctrl-C after saying it).
 runner_run() {
-  (only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
+  # It starts with Ctrl-C ignored, which Wine, once it has set itself up,
+  # replaces with its own handler: a Ctrl-C before then would end the
+  # program without a word (by the signal, or with exit 0 as if it had done
+  # its work), and with Ctrl-C ignored the trap below stops it instead.
+  (trap '' INT; only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
   runner_program=$!
   echo "program $runner_program" >&"$runner_guard"
   set +e
@@ -327,16 +333,17 @@ runner_interrupted() {
   local said=0
   if [ -n "$runner_step_pid" ]; then kill "$runner_step_pid" 2>/dev/null || true; fi
   if [ -n "$runner_program" ]; then
+    local rc=127
     if kill -0 "$runner_program" 2>/dev/null; then
       stop_program "$runner_program"
       wait "$runner_program" 2>/dev/null
-      if [ $? -eq 130 ]; then said=1; fi
-    elif [ "$1" -eq 2 ]; then
-      # Gone before this trap ran, and its status with the wait that the
-      # signal interrupted: a Ctrl-C to the group reached the program as
-      # well, which said so itself.
-      said=1
+      rc=$?
     fi
+    # 127: gone before this trap ran, its status with the wait that the
+    # signal interrupted (bash keeps it no more): the signal reached the
+    # program as well, and a Ctrl-C, which it takes once it is set up, had
+    # it say so itself.
+    if [ $rc -eq 130 ] || { [ $rc -eq 127 ] && [ "$1" -eq 2 ]; }; then said=1; fi
     runner_program=""
   fi
   if [ $said -eq 0 ]; then runner_say_interrupted; fi
