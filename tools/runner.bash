@@ -68,6 +68,22 @@ display_answers() {
   grep -qE " @?/tmp/\.X11-unix/X$number\$" /proc/net/unix
 }
 
+# Starts CMD in the background, in a session of its own, with none of this
+# shell's files and OUT as its standard output (its input and errors go
+# nowhere); its pid in detached_pid. HUP, INT and TERM are ignored across
+# the fork and put back for CMD: a signal to the run's process group in
+# the instant before CMD has its session would otherwise end it there.
+detached() {
+  local out=$1 traps
+  shift
+  traps=$(trap -p HUP INT TERM)
+  trap '' HUP INT TERM
+  (only_streams setsid env --default-signal=HUP,INT,TERM "$@") </dev/null >"$out" 2>/dev/null &
+  detached_pid=$!
+  trap - HUP INT TERM
+  eval "$traps"
+}
+
 # Stops the process PID: Ctrl-C first, then for good after the grace period.
 stop_program() {
   local pid=$1 waited
@@ -85,8 +101,8 @@ stop_program() {
 start_xvfb() {
   local who=$1 fdfile display="" waited=0
   fdfile=$(mktemp)
-  (only_streams setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp) >"$fdfile" 2>/dev/null </dev/null &
-  xvfb_pid=$!
+  detached "$fdfile" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp
+  xvfb_pid=$detached_pid
   while [ ! -s "$fdfile" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$waited" -lt $((xvfb_quiet_limit_s * 20)) ]; do
     sleep 0.05
     waited=$((waited + 1))
@@ -207,8 +223,8 @@ runner_use_prefix_display() {
   runner_own_xvfb=$xvfb_pid
   echo "$xvfb_pid ${DISPLAY#:}" >"$record.partial"
   mv -f -- "$record.partial" "$record"
-  (only_streams setsid "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
-    "$runner_library" "$xvfb_pid" "$record") </dev/null >/dev/null 2>&1 &
+  detached /dev/null "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
+    "$runner_library" "$xvfb_pid" "$record"
   runner_own_xvfb=""
 }
 
@@ -252,7 +268,13 @@ runner_start() {
   runner_step flock -s "$lock"
   # Not this shell's child: a `wait` that a signal interrupted can leave
   # bash waiting for any child, and the guard lives as long as this shell.
-  exec {runner_guard}> >(setsid "${runner_library%/*}/wine-run-watch" $$ <&0 >/dev/null 2>&1 &)
+  local traps
+  traps=$(trap -p HUP INT TERM)
+  trap '' HUP INT TERM
+  exec {runner_guard}> >(setsid env --default-signal=HUP,INT,TERM "${runner_library%/*}/wine-run-watch" $$ \
+    <&0 >/dev/null 2>&1 &)
+  trap - HUP INT TERM
+  eval "$traps"
   exec {lock}>&-
   exec {lock}>>"$WINEPREFIX.lock"
   runner_step flock "$lock"
@@ -278,8 +300,9 @@ runner_step_pid=""
 runner_step() {
   local rc=0
   if [ "$1" = setsid ]; then
-    (only_streams "$@") </dev/null >/dev/null 2>&1 &
-    wait $! || rc=$?
+    shift
+    detached /dev/null "$@"
+    wait "$detached_pid" || rc=$?
   else
     "$@" &
     runner_step_pid=$!
