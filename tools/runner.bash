@@ -68,6 +68,22 @@ display_answers() {
   grep -qE " @?/tmp/\.X11-unix/X$number\$" /proc/net/unix
 }
 
+# Starts CMD in the background, in a session of its own, with none of this
+# shell's files and OUT as its standard output (its input and errors go
+# nowhere); its pid in detached_pid. HUP, INT and TERM are ignored across
+# the fork and put back for CMD: a signal to the run's process group in
+# the instant before CMD has its session would otherwise end it there.
+detached() {
+  local out=$1 traps
+  shift
+  traps=$(trap -p HUP INT TERM)
+  trap '' HUP INT TERM
+  (only_streams setsid env --default-signal=HUP,INT,TERM "$@") </dev/null >"$out" 2>/dev/null &
+  detached_pid=$!
+  trap - HUP INT TERM
+  eval "$traps"
+}
+
 # Stops the process PID: Ctrl-C first, then for good after the grace period.
 stop_program() {
   local pid=$1 waited
@@ -85,8 +101,8 @@ stop_program() {
 start_xvfb() {
   local who=$1 fdfile display="" waited=0
   fdfile=$(mktemp)
-  (only_streams setsid Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp) >"$fdfile" 2>/dev/null </dev/null &
-  xvfb_pid=$!
+  detached "$fdfile" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp
+  xvfb_pid=$detached_pid
   while [ ! -s "$fdfile" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$waited" -lt $((xvfb_quiet_limit_s * 20)) ]; do
     sleep 0.05
     waited=$((waited + 1))
@@ -207,8 +223,8 @@ runner_use_prefix_display() {
   runner_own_xvfb=$xvfb_pid
   echo "$xvfb_pid ${DISPLAY#:}" >"$record.partial"
   mv -f -- "$record.partial" "$record"
-  (only_streams setsid "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
-    "$runner_library" "$xvfb_pid" "$record") </dev/null >/dev/null 2>&1 &
+  detached /dev/null "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
+    "$runner_library" "$xvfb_pid" "$record"
   runner_own_xvfb=""
 }
 
@@ -252,7 +268,13 @@ runner_start() {
   runner_step flock -s "$lock"
   # Not this shell's child: a `wait` that a signal interrupted can leave
   # bash waiting for any child, and the guard lives as long as this shell.
-  exec {runner_guard}> >(setsid "${runner_library%/*}/wine-run-watch" $$ <&0 >/dev/null 2>&1 &)
+  local traps
+  traps=$(trap -p HUP INT TERM)
+  trap '' HUP INT TERM
+  exec {runner_guard}> >(setsid env --default-signal=HUP,INT,TERM "${runner_library%/*}/wine-run-watch" $$ \
+    <&0 >/dev/null 2>&1 &)
+  trap - HUP INT TERM
+  eval "$traps"
   exec {lock}>&-
   exec {lock}>>"$WINEPREFIX.lock"
   runner_step flock "$lock"
@@ -268,22 +290,25 @@ runner_start() {
 }
 
 # Runs a step of the run's start as a child that is waited for, so that a
-# signal's trap runs at once, not once the step has ended, and takes the
-# step with it. A step that runs in a session of its own (setsid) gets
-# none of the caller's streams, and no signal to the run's process group:
-# a Wine process that gets Ctrl-C before it has set its console up can
-# hang for good, and with it the prefix's server.
+# signal's trap runs at once, not once the step has ended. A step that runs
+# in a session of its own (setsid) gets none of the caller's streams and no
+# signal to the run's process group, and is left to end by itself: a Wine
+# process ended early in its start, by Ctrl-C or otherwise, can leave the
+# wineboot it started hanging for good, and with it the prefix's server and
+# every later run. Any other step goes with the trap.
 runner_step_pid=""
 runner_step() {
   local rc=0
   if [ "$1" = setsid ]; then
-    (only_streams "$@") </dev/null >/dev/null 2>&1 &
+    shift
+    detached /dev/null "$@"
+    wait "$detached_pid" || rc=$?
   else
     "$@" &
+    runner_step_pid=$!
+    wait "$runner_step_pid" || rc=$?
+    runner_step_pid=""
   fi
-  runner_step_pid=$!
-  wait "$runner_step_pid" || rc=$?
-  runner_step_pid=""
   return $rc
 }
 
@@ -295,7 +320,11 @@ runner_remove_at_end() { echo "file $1" >&"$runner_guard"; }
 # says; runner_interrupted_message, if set, is then said unless the program
 # said so itself (it exits 130 on Ctrl-C after saying it).
 runner_run() {
-  (only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
+  # It starts with Ctrl-C ignored, which Wine, once it has set itself up,
+  # replaces with its own handler: a Ctrl-C before then would end the
+  # program without a word (by the signal, or with exit 0 as if it had done
+  # its work), and with Ctrl-C ignored the trap below stops it instead.
+  (trap '' INT; only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
   runner_program=$!
   echo "program $runner_program" >&"$runner_guard"
   set +e
@@ -327,16 +356,17 @@ runner_interrupted() {
   local said=0
   if [ -n "$runner_step_pid" ]; then kill "$runner_step_pid" 2>/dev/null || true; fi
   if [ -n "$runner_program" ]; then
+    local rc=127
     if kill -0 "$runner_program" 2>/dev/null; then
       stop_program "$runner_program"
       wait "$runner_program" 2>/dev/null
-      if [ $? -eq 130 ]; then said=1; fi
-    elif [ "$1" -eq 2 ]; then
-      # Gone before this trap ran, and its status with the wait that the
-      # signal interrupted: a Ctrl-C to the group reached the program as
-      # well, which said so itself.
-      said=1
+      rc=$?
     fi
+    # 127: gone before this trap ran, its status with the wait that the
+    # signal interrupted (bash keeps it no more): the signal reached the
+    # program as well, and a Ctrl-C, which it takes once it is set up, had
+    # it say so itself.
+    if [ $rc -eq 130 ] || { [ $rc -eq 127 ] && [ "$1" -eq 2 ]; }; then said=1; fi
     runner_program=""
   fi
   if [ $said -eq 0 ]; then runner_say_interrupted; fi
