@@ -1,8 +1,8 @@
 #include "hostapp/file_access.h"
 
 #include "hostapp/exit_codes.h"
+#include "hostapp/linux_files.h"
 #include "hostapp/terminal_output.h"
-#include "hostapp/wide_text.h"
 
 #include <stdint.h>
 #include <windows.h>
@@ -37,15 +37,19 @@ std::string ReasonFor(DWORD error) {
       return "the disk is full";
     case ERROR_WRITE_PROTECT:
       return "the disk is write-protected";
-    case ERROR_INVALID_NAME:
-      return "Windows does not take this name (a character such as : * ? \" < > | in it)";
     case ERROR_FILENAME_EXCED_RANGE:
       return "the name is too long for Windows";
     case ERROR_DIRECTORY:
       return "a part of the path is not a folder";
     case ERROR_BROKEN_PIPE:
     case ERROR_NO_DATA:
+    case ERROR_PIPE_NOT_CONNECTED:
       return "the pipe's reading end has closed";
+    case ERROR_CURRENT_DIRECTORY:
+      return "Wine gives no Linux name for the current folder";
+    case ERROR_BAD_PATHNAME:
+      return "a part of its name holds \\, which Wine takes for the end of a folder's name in every path, "
+             "and no path names it";
     case ERROR_NOT_ENOUGH_MEMORY:
     case ERROR_OUTOFMEMORY:
       return "out of memory";
@@ -76,15 +80,6 @@ std::string ReasonFor(DWORD error, const std::string& path) {
            " bytes a file name holds";
   }
   return ReasonFor(error);
-}
-
-// The folder of a path, for the temporary file beside it.
-std::wstring FolderOf(const std::wstring& path) {
-  const size_t slash = path.find_last_of(L"\\/");
-  if (slash == std::wstring::npos) return L".";
-  if (slash == 0) return path.substr(0, 1);
-  if (slash == 2 && path[1] == L':') return path.substr(0, 3);  // "Z:\name"
-  return path.substr(0, slash);
 }
 
 bool WriteAll(HANDLE file, const char* bytes, size_t count) {
@@ -124,50 +119,6 @@ bool WriteToChunks(void* context, const char* bytes, size_t count) {
   return true;
 }
 
-bool SetDeleteOnClose(HANDLE file, bool remove) {
-  FILE_DISPOSITION_INFO disposition;
-  disposition.DeleteFile = remove ? TRUE : FALSE;
-  return SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition) != 0;
-}
-
-// A new, empty file beside `target`, open for writing and reading back. It
-// is marked for deletion at once, so that it goes with its handle however
-// the program ends; only the rename takes the mark off.
-HANDLE CreateTemporaryBeside(const std::wstring& target, std::wstring* name, DWORD* error) {
-  const std::wstring folder = FolderOf(target);
-  const DWORD process = GetCurrentProcessId();
-  for (unsigned attempt = 0; attempt < 100; ++attempt) {
-    wchar_t leaf[64];
-    _snwprintf(leaf, 64, L"\\.tarvolin-host-%08lx-%u.tmp", static_cast<unsigned long>(process), attempt);
-    leaf[63] = L'\0';
-    *name = (folder.size() == 3 && folder[1] == L':' ? folder.substr(0, 2) : folder) + leaf;
-    HANDLE file = CreateFileW(name->c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
-      if (SetDeleteOnClose(file, true)) return file;
-      *error = GetLastError();
-      CloseHandle(file);
-      DeleteFileW(name->c_str());
-      return INVALID_HANDLE_VALUE;
-    }
-    *error = GetLastError();
-    if (*error != ERROR_FILE_EXISTS && *error != ERROR_ALREADY_EXISTS) return INVALID_HANDLE_VALUE;
-  }
-  return INVALID_HANDLE_VALUE;
-}
-
-bool Renamed(HANDLE temporary, const std::wstring& from, const std::wstring& to, DWORD* error) {
-  if (!SetDeleteOnClose(temporary, false)) {
-    *error = GetLastError();
-    return false;
-  }
-  CloseHandle(temporary);
-  if (MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  *error = GetLastError();
-  DeleteFileW(from.c_str());
-  return false;
-}
-
 // What one input may be: a string's largest size (about 1 GB in a 32-bit
 // program), and no more than the mesh's 32-bit line offsets reach.
 size_t LargestInput() {
@@ -184,11 +135,17 @@ std::string WhatTheProgramHolds() {
 // A pipe whose writer has gone has ended; so has a file.
 bool IsEndOfInput(DWORD error) { return error == ERROR_BROKEN_PIPE || error == ERROR_HANDLE_EOF; }
 
+// How often a FIFO that no writer has opened yet is looked at again.
+const DWORD kWriterPollMs = 20;
+
 // Reads `file` to its end into `bytes`. `expected` is its size when known
 // (a disk file), read as one piece; a stream is read in pieces, put
 // together once it has ended, so that an endless one is refused after
-// holding no more than the limit.
-bool ReadToEnd(HANDLE file, size_t expected, std::string* bytes, std::string* reason) {
+// holding no more than the limit. Wine opens a FIFO without waiting for
+// its writer, and reads it as ended until one comes: with `awaitWriter`,
+// an end before the first byte is taken for a writer yet to come, as cat,
+// whose open waits, takes it.
+bool ReadToEnd(HANDLE file, size_t expected, bool awaitWriter, std::string* bytes, std::string* reason) {
   const size_t limit = LargestInput();
   std::vector<std::string> pieces;
   size_t total = 0;
@@ -224,7 +181,13 @@ bool ReadToEnd(HANDLE file, size_t expected, std::string* bytes, std::string* re
       *reason = ReasonFor(error);
       return false;
     }
-    if (!ok || got == 0) break;
+    if (!ok || got == 0) {
+      if (awaitWriter && total == 0) {
+        Sleep(kWriterPollMs);
+        continue;
+      }
+      break;
+    }
   }
   if (pieces.size() == 1) {
     *bytes = std::move(pieces[0]);
@@ -255,18 +218,6 @@ bool ProduceInto(HANDLE file, const std::function<bool(const ByteSink&)>& produc
   return ok;
 }
 
-BOOL WINAPI OnInterruption(DWORD event) {
-  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
-  // The output is only ever renamed into place, whole, and a temporary file
-  // goes with its handle as the process ends, so the program may end at
-  // any moment. Ended at once, not by ExitProcess: that would detach the
-  // plug-in and the window system while the main thread is stopped inside
-  // the plug-in's dialog.
-  Complain("interrupted");
-  TerminateProcess(GetCurrentProcess(), kExitInterrupted);
-  return TRUE;
-}
-
 }  // namespace
 
 bool IsStandardStream(const std::string& path) { return path == "-"; }
@@ -278,25 +229,26 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* rea
       *reason = "there is no standard input";
       return false;
     }
-    return ReadToEnd(input, 0, bytes, reason);
+    return ReadToEnd(input, 0, false, bytes, reason);
   }
-  const std::wstring name = WideFromUtf8(path);
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    *reason = "it is a folder";
+  bool isFolder = false;
+  DWORD error = 0;
+  HANDLE file = OpenLinuxName(path, GENERIC_READ, &isFolder, &error);
+  if (file == INVALID_HANDLE_VALUE) {
+    *reason = ReasonFor(error, path);
     return false;
   }
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *reason = ReasonFor(GetLastError(), path);
+  if (isFolder) {
+    CloseHandle(file);
+    *reason = "it is a folder";
     return false;
   }
   // Only a disk file's size is known in advance; a pipe or a device (a
   // FIFO, /dev/zero) is read as a stream.
   size_t expected = 0;
   LARGE_INTEGER size;
-  if (GetFileType(file) == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+  const DWORD type = GetFileType(file);
+  if (type == FILE_TYPE_DISK && GetFileSizeEx(file, &size) && size.QuadPart > 0) {
     if (static_cast<unsigned long long>(size.QuadPart) > LargestInput()) {
       CloseHandle(file);
       *reason = "it is larger than " + WhatTheProgramHolds();
@@ -304,80 +256,56 @@ bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* rea
     }
     expected = static_cast<size_t>(size.QuadPart);
   }
-  const bool ok = ReadToEnd(file, expected, bytes, reason);
+  const bool ok = ReadToEnd(file, expected, type == FILE_TYPE_PIPE, bytes, reason);
   CloseHandle(file);
   return ok;
 }
 
-bool ReplaceFileContents(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
-                         std::string* reason) {
-  DWORD error = 0;
-  if (IsStandardStream(path)) {
-    HANDLE output = StandardHandle(STD_OUTPUT_HANDLE);
-    if (output == INVALID_HANDLE_VALUE) {
+bool OpenOutput(const std::string& into, OutputFile* output, std::string* reason) {
+  *output = OutputFile();
+  if (IsStandardStream(into)) {
+    HANDLE handle = StandardHandle(STD_OUTPUT_HANDLE);
+    if (handle == INVALID_HANDLE_VALUE) {
       *reason = "there is no standard output";
       return false;
     }
-    fflush(stdout);
-    if (!ProduceInto(output, produce, &error)) {
-      *reason = ReasonFor(error);
-      return false;
-    }
+    output->handle = handle;
     return true;
   }
-  const std::wstring name = WideFromUtf8(path);
-  const DWORD attributes = GetFileAttributesW(name.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-    *reason = "it is a folder";
+  bool isFolder = false;
+  DWORD error = 0;
+  HANDLE handle = OpenLinuxName(into, GENERIC_WRITE, &isFolder, &error);
+  if (handle == INVALID_HANDLE_VALUE) {
+    *reason = ReasonFor(error, into);
     return false;
   }
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
-    *reason = "it is read-only";
-    return false;
-  }
-  std::wstring temporaryName;
-  HANDLE temporary = CreateTemporaryBeside(name, &temporaryName, &error);
-  if (temporary == INVALID_HANDLE_VALUE) {
-    *reason = HasOverlongPart(path) ? ReasonFor(error, path)
-              : error == ERROR_PATH_NOT_FOUND || error == ERROR_FILE_NOT_FOUND || error == ERROR_DIRECTORY
-                  ? "its folder does not exist"
-                  : "its folder cannot be written (" + ReasonFor(error) + ")";
-    return false;
-  }
-  if (!ProduceInto(temporary, produce, &error) || !FlushFileBuffers(temporary)) {
-    if (error == 0) error = GetLastError();
-    CloseHandle(temporary);
+  output->handle = handle;
+  output->toBePlaced = GetFileType(handle) == FILE_TYPE_DISK;
+  if (output->toBePlaced && !WinePathOfLinuxName(into, &output->path, &error)) {
+    CloseHandle(handle);
+    output->handle = nullptr;
     *reason = ReasonFor(error);
-    return false;
-  }
-  if (!Renamed(temporary, temporaryName, name, &error)) {
-    *reason = ReasonFor(error, path);
     return false;
   }
   return true;
 }
 
-bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
-                   std::string* reason) {
-  const std::wstring name = WideFromUtf8(path);
-  HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    *reason = ReasonFor(GetLastError(), path);
-    return false;
-  }
+bool WriteOutput(OutputFile* output, const std::function<bool(const ByteSink&)>& produce, std::string* reason) {
+  HANDLE file = output->handle;
+  const bool standard = file == GetStdHandle(STD_OUTPUT_HANDLE);
+  if (standard) fflush(stdout);
   DWORD error = 0;
-  const bool disk = GetFileType(file) == FILE_TYPE_DISK;
-  *toBePlaced = disk;
   bool ok = ProduceInto(file, produce, &error);
-  if (ok && disk && (!SetEndOfFile(file) || !FlushFileBuffers(file))) {
+  if (ok && output->toBePlaced && (!SetEndOfFile(file) || !FlushFileBuffers(file))) {
     ok = false;
     error = GetLastError();
   }
-  CloseHandle(file);
+  if (!standard) CloseHandle(file);
+  output->handle = nullptr;
   // The new name tells the wrapper that the text is there whole, whatever
   // becomes of this process afterwards.
-  if (ok && disk && !MoveFileExW(name.c_str(), (name + kFinishedSuffix).c_str(), MOVEFILE_WRITE_THROUGH)) {
+  if (ok && output->toBePlaced &&
+      !MoveFileExW(output->path.c_str(), (output->path + kFinishedSuffix).c_str(), MOVEFILE_WRITE_THROUGH)) {
     ok = false;
     error = GetLastError();
   }
@@ -385,4 +313,10 @@ bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteS
   return ok;
 }
 
-void EndOnInterruption() { SetConsoleCtrlHandler(OnInterruption, TRUE); }
+void DiscardOutput(const std::string& into) {
+  std::wstring path;
+  DWORD error = 0;
+  if (!into.empty() && !IsStandardStream(into) && WinePathOfLinuxName(into, &path, &error)) DeleteFileW(path.c_str());
+}
+
+std::string FileErrorReason(unsigned long error) { return ReasonFor(error); }

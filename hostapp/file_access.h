@@ -1,8 +1,8 @@
 #pragma once
 
-// Reading the input and writing the output (Windows only). Paths are UTF-8
-// and reach Windows as UTF-16, so that every name works, whatever the
-// system's code page. "-" names standard input or standard output.
+// Reading the input and writing the output (Windows only). Names are
+// Linux names in UTF-8 and reach the files they name (hostapp/linux_files.h).
+// "-" names standard input or standard output.
 
 #include <stddef.h>
 
@@ -13,9 +13,10 @@
 bool IsStandardStream(const std::string& path);
 
 // The file's bytes, read to its end, as a stream when its size is not known
-// in advance (a pipe, a device, standard input). False, with a short reason
-// ("no such file", "it is a folder", ...), when it cannot be read, or when
-// it is larger than the program holds: an endless stream ends there.
+// in advance (a pipe, a device, standard input); a FIFO is waited on until
+// a writer has written into it. False, with a short reason ("no such
+// file", "it is a folder", ...), when it cannot be read, or when it is
+// larger than the program holds: an endless stream ends there.
 bool ReadWholeFile(const std::string& path, std::string* bytes, std::string* reason);
 
 // Where produced bytes go; false when they could not be written.
@@ -24,26 +25,27 @@ struct ByteSink {
   void* context;
 };
 
-// Gives `path` the bytes that `produce` hands to its sink, all of them or
-// none: they are written whole to a temporary file beside it (through a
-// symbolic link, beside the link's target), which then replaces it by a
-// rename, so that no name ever shows half of it. A hard link of an existing
-// file keeps the old text; a read-only file is refused. "-" writes to
-// standard output. False, with a short reason, when the file cannot be
-// written; `path` is then as it was. No temporary file is left behind, not
-// even when the program is ended meanwhile. (Through tools/tarvolin-host
-// the wrapper does this placing on the Linux side, which also keeps the
-// file's permission bits; see WriteIntoFile.)
-bool ReplaceFileContents(const std::string& path, const std::function<bool(const ByteSink&)>& produce,
-                         std::string* reason);
+// What the program writes its output into: standard output, or the file
+// that tools/tarvolin-host made beside the output (--into), which the
+// wrapper puts in the output's place. The program places no file itself.
+struct OutputFile {
+  void* handle = nullptr;
+  bool toBePlaced = false;  // a disk file, renamed to its name + ".done" once whole
+  std::wstring path;        // its Windows path, for that rename
+};
 
-// Writes the bytes straight into `path`, a file that exists already: the
-// temporary file that tools/tarvolin-host made beside the output, or a
-// device. A file is then renamed to `path` + ".done", the wrapper's sign
-// that it is whole; the wrapper puts that in the output's place, and
-// `*toBePlaced` is true.
-bool WriteIntoFile(const std::string& path, const std::function<bool(const ByteSink&)>& produce, bool* toBePlaced,
-                   std::string* reason);
+// Opens `into` ("-": standard output) before anything is read, so that a
+// name it cannot take fails first. False, with a short reason, otherwise.
+bool OpenOutput(const std::string& into, OutputFile* output, std::string* reason);
 
-// Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted.
-void EndOnInterruption();
+// Writes the bytes that `produce` hands to its sink into the output. A
+// disk file is then renamed to its name + ".done", the wrapper's sign that
+// it is whole, whatever becomes of this process afterwards.
+bool WriteOutput(OutputFile* output, const std::function<bool(const ByteSink&)>& produce, std::string* reason);
+
+// Removes the file that tools/tarvolin-host made for the output, when there
+// is nothing to write into it (--help, --version).
+void DiscardOutput(const std::string& into);
+
+// The short reason for a Windows error on a file ("no such file", ...).
+std::string FileErrorReason(unsigned long error);

@@ -41,10 +41,14 @@ const char kHelp[] =
     "Reads a mesh from IN.obj (one object: every v line), selects vertices, loads the\n"
     "plug-in as a host does, runs its command once and writes the moved mesh to OUT.obj.\n"
     "Only the numbers of the v lines change; every other byte stays as it was.\n"
-    "IN.obj may be a pipe or a device, read to its end; - as IN.obj reads standard\n"
-    "input, and -o - writes the mesh to standard output (the report then goes to\n"
-    "standard error). OUT.obj is replaced whole, by a rename, or not at all.\n"
+    "Every name is a Linux name, reached by its bytes. IN.obj may be a pipe, a FIFO or a\n"
+    "device, read to its end; - as IN.obj reads standard input, and -o - writes the mesh\n"
+    "to standard output (the report then goes to standard error). OUT.obj is replaced\n"
+    "whole, by a rename, or not at all. -- ends the options: ./-in.obj or -- -in.obj\n"
+    "reads a file whose name begins with -.\n"
     "\n"
+    "  --arch 32|64    the 32-bit build (the default) or the 64-bit one, for meshes larger\n"
+    "                  than a 32-bit program holds; anywhere on the line\n"
     "  --select LIST   1-based vertex indexes and ranges (1,4,7-12), or all; @FILE reads\n"
     "                  the list from FILE (items separated by commas, blanks or lines)\n"
     "  --target X,Y,Z  type these texts into the dialog's X, Y and Z edits and press OK;\n"
@@ -53,11 +57,13 @@ const char kHelp[] =
     "  --axes xyz      the axes whose boxes are ticked when OK is pressed (default xyz;\n"
     "                  \"\" unticks all three). Only with --target.\n"
     "  --plugin PATH   the plug-in to load (default: the tarvolin.dll of this build)\n"
+    "  --help, --version\n"
     "\n"
     "Exit codes: 0 moved and written, 1 nothing moved (Cancel or the plug-in's warning),\n"
     "2 bad command line or input (one beyond what the program holds included), or OUT\n"
     "cannot be written, 3 the plug-in cannot be loaded, lacks an export or refuses the\n"
-    "host, 4 the host itself failed (out of memory included), 130 interrupted (Ctrl-C).\n";
+    "host, 4 the host itself failed (out of memory included); ended by a signal, 128 and\n"
+    "its number: 129 hang-up, 130 interrupted (Ctrl-C), 137 killed, 143 terminated.\n";
 
 // Where the report lines go: standard error once standard output carries
 // the mesh.
@@ -81,31 +87,22 @@ std::string Hex8(uint32_t value) {
   return text;
 }
 
-// Set by tools/tarvolin-host, which passes each absolute Linux path it is
-// given as a name on drive Z:: the person typed the Linux path, and sees it.
-const wchar_t kLinuxNamesVariable[] = L"TARVOLIN_HOST_LINUX_NAMES";
-bool g_namesTypedOnLinux = false;
-
-void LearnHowNamesWereTyped() {
-  wchar_t value[4];
-  const DWORD length = GetEnvironmentVariableW(kLinuxNamesVariable, value, 4);
-  g_namesTypedOnLinux = length == 1 && value[0] == L'1';
-}
-
 // A file name as the person typed it, every byte of it visible.
-std::string Shown(const std::string& name) { return VisibleText(g_namesTypedOnLinux ? LinuxPathOf(name) : name, 0); }
+std::string Shown(const std::string& name) { return VisibleText(name, 0); }
+
+// Set by tools/tarvolin-host when DISPLAY named no screen: Wine's display
+// is then one that no person sees.
+bool NoScreenIsSeen() {
+  wchar_t value[4];
+  const DWORD length = GetEnvironmentVariableW(L"TARVOLIN_HOST_NO_SCREEN", value, 4);
+  return length == 1 && value[0] == L'1';
+}
 
 // The input and the output by name, or as the standard streams "-" names.
 std::string ShownInput(const std::string& name) { return IsStandardStream(name) ? "standard input" : Shown(name); }
 std::string ShownOutput(const std::string& name) { return IsStandardStream(name) ? "standard output" : Shown(name); }
 
-std::string DefaultPluginPath() {
-  std::string path = TARVOLIN_DEFAULT_PLUGIN;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+std::string DefaultPluginPath() { return TARVOLIN_DEFAULT_PLUGIN; }
 
 std::string CentroidReport(const std::vector<VertexPoint>& points, const std::vector<unsigned char>& selected) {
   double mean[3];
@@ -206,10 +203,12 @@ bool HostModuleName(std::string* ansi, std::string* shown, std::string* reason) 
   return false;
 }
 
-// Runs the command; with --target the script answers what it shows. False,
-// with the line on stderr, when the script could not do so.
+// Runs the command; with --target the script answers what it shows, and
+// `*pressedOk` says whether it pressed the dialog's OK. False, with the line
+// on stderr, when the script could not do so.
 bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND window, DocumentHandle document,
-               int* commandResult) {
+               int* commandResult, bool* pressedOk) {
+  *pressedOk = false;
   DialogScript script;
   HANDLE scriptThread = nullptr;
   if (options.scripted) {
@@ -247,6 +246,7 @@ bool RunCommand(const HostOptions& options, const LoadedPlugin& plugin, HWND win
   switch (script.outcome) {
     case DialogScript::kPressedOk:
       Say("dialog", RequestReport(options) + "; pressed OK");
+      *pressedOk = true;
       break;
     case DialogScript::kAnsweredWarning:
       Say("warning", script.warningText + " (pressed its OK)");
@@ -295,10 +295,15 @@ int RunOnDocument(const HostOptions& options, const LoadedPlugin& plugin, const 
     Say("mesh", meshLine);
     Say("before", CentroidReport(mesh.obj.positions, mesh.selected));
     int result = 0;
-    if (!RunCommand(options, plugin, window, document, &result)) {
+    bool pressedOk = false;
+    if (!RunCommand(options, plugin, window, document, &result, &pressedOk)) {
       code = kExitHostFailure;
     } else if (result != 1) {
-      Say("result", "MQModifyObject returned " + std::to_string(result) + ": nothing moved, " +
+      // After OK the plug-in moves nothing only when it cannot do the move.
+      const std::string why = pressedOk ? " after OK: the plug-in declines a move that would take a coordinate "
+                                          "beyond the range of a float (3.4e38), or that it has no memory for; "
+                                        : ": ";
+      Say("result", "MQModifyObject returned " + std::to_string(result) + why + "nothing moved, " +
                         ShownOutput(options.output) + " not written");
       code = kExitNothingMoved;
     } else {
@@ -326,12 +331,23 @@ bool WriteToSink(void* context, const char* bytes, size_t count) {
 }
 
 int Run(const HostOptions& options) {
+  // Only what the wrapper hands over is written, and it is opened first.
+  const std::string into = !options.into.empty() ? options.into : IsStandardStream(options.output) ? "-" : "";
+  if (into.empty()) {
+    return Fail(kExitBadInput, "cannot write " + Shown(options.output) +
+                                   ": a file is written through tools/tarvolin-host, which puts it in place whole; "
+                                   "run the program through it, or give -o - for standard output");
+  }
+  OutputFile output;
+  std::string reason;
+  if (!OpenOutput(into, &output, &reason)) {
+    return Fail(kExitBadInput, "cannot write " + ShownOutput(options.output) + ": " + reason);
+  }
   Mesh mesh;
   if (!ReadMesh(options, &mesh)) return kExitBadInput;
 
   const std::string pluginPath = options.plugin.empty() ? DefaultPluginPath() : options.plugin;
   LoadedPlugin plugin;
-  std::string reason;
   if (!LoadPlugin(pluginPath, Shown(pluginPath), &plugin, &reason)) return Fail(kExitPluginProblem, reason);
   Say("plug-in", Shown(pluginPath));
   Say("name", Utf8FromCodePage932(plugin.name.c_str()));
@@ -362,19 +378,11 @@ int Run(const HostOptions& options) {
   BeginProgress("writing " + ShownOutput(options.output), mesh.obj.text.size());
   // Through the wrapper the text goes into the temporary file it made,
   // which it renames into place and reports once this program has ended.
-  if (!options.into.empty()) {
-    bool toBePlaced = false;
-    if (!WriteIntoFile(options.into, produce, &toBePlaced, &reason)) {
-      return Fail(kExitBadInput, "cannot write " + Shown(options.output) + ": " + reason);
-    }
-    EndProgress();  // the wrapper's line comes next
-    if (!toBePlaced) Say("wrote", Shown(options.output));
-    return kExitMoved;
-  }
-  if (!ReplaceFileContents(options.output, produce, &reason)) {
+  if (!WriteOutput(&output, produce, &reason)) {
     return Fail(kExitBadInput, "cannot write " + ShownOutput(options.output) + ": " + reason);
   }
-  Say("wrote", ShownOutput(options.output));
+  EndProgress();  // the wrapper's line comes next
+  if (!output.toBePlaced) Say("wrote", ShownOutput(options.output));
   return kExitMoved;
 }
 
@@ -395,8 +403,11 @@ int wmain(int argc, wchar_t** argv) {
   std::set_new_handler(OutOfMemory);
   PrepareTerminalOutput();
   EndOnInterruption();
-  LearnHowNamesWereTyped();
   PrepareProgress();
+  if (argc < 2) {
+    WriteText(stderr, std::string(kHostUsage) + " (--help tells more)\n");
+    return kExitBadInput;
+  }
   std::vector<std::string> words;
   for (int i = 0; i < argc; ++i) words.push_back(Utf8FromWide(argv[i]));
   std::vector<const char*> pointers;
@@ -405,9 +416,16 @@ int wmain(int argc, wchar_t** argv) {
   std::string error;
   if (!ParseHostOptions(argc, pointers.data(), &options, &error)) return Fail(kExitBadInput, error);
   if (IsStandardStream(options.output)) g_report = stderr;
-  if (options.help) {
-    WriteText(stdout, std::string(kHostUsage) + "\n" + kHelp);
+  if (options.help || options.version) {
+    DiscardOutput(options.into);
+    WriteText(stdout, options.help ? std::string(kHostUsage) + "\n" + kHelp : "tarvolin-host " TARVOLIN_VERSION "\n");
     return kExitMoved;
+  }
+  // Without --target the plug-in's dialog waits for a person, who must see it.
+  if (!options.scripted && NoScreenIsSeen()) {
+    return Fail(kExitBadInput,
+                "without --target the plug-in's dialog waits for you, and DISPLAY names no screen to show it on: "
+                "give --target X,Y,Z, or set DISPLAY to the display you are looking at");
   }
   // The standard library reports a size it cannot hold this way too.
   try {

@@ -5,7 +5,8 @@
 #include <string.h>
 
 const char kHostUsage[] =
-    "usage: tarvolin-host IN.obj -o OUT.obj --select LIST [--target X,Y,Z] [--axes xyz] [--plugin PATH]";
+    "usage: tarvolin-host [--arch 32|64] IN.obj -o OUT.obj --select LIST [--target X,Y,Z] [--axes xyz] "
+    "[--plugin PATH]";
 
 namespace {
 
@@ -75,12 +76,18 @@ bool ParseAxisLetters(const std::string& value, bool (&axes)[3], std::string* er
 
 bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, std::string* error) {
   *options = HostOptions();
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) {
-      options->help = true;
-      return true;
-    }
+  // Asked for help or the version, the program writes nothing, and the file
+  // that --into names goes.
+  for (int i = 1; i < argc && strcmp(argv[i], "--") != 0; ++i) {
+    if (strcmp(argv[i], "--into") == 0 && i + 1 < argc) options->into = argv[++i];
+    if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0) options->help = true;
+    if (strcmp(argv[i], "--version") == 0 && !options->help) options->version = true;
   }
+  if (options->help || options->version) {
+    options->version = !options->help && options->version;
+    return true;
+  }
+  options->into.clear();
 
   bool haveOutput = false;
   bool haveSelection = false;
@@ -88,9 +95,14 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
   bool havePlugin = false;
   bool haveInto = false;
   bool haveInput = false;
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg.size() < 2 || arg[0] != '-') {
+    if (arg == "--" && !optionsEnded) {
+      optionsEnded = true;
+      continue;
+    }
+    if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
       if (haveInput) {
         *error = "one input file only, got " + Quoted(options->input) + " and " + Quoted(arg);
         return false;
@@ -113,7 +125,8 @@ bool ParseHostOptions(int argc, const char* const* argv, HostOptions* options, s
     } else if (arg == "--into") {
       given = &haveInto;
     } else {
-      *error = "unknown option " + Quoted(arg) + " (" + kHostUsage + ")";
+      *error = "unknown option " + Quoted(arg) + "; a file whose name begins with - is given as " +
+               Quoted("./" + arg) + " or after -- (" + kHostUsage + ")";
       return false;
     }
     if (*given) {

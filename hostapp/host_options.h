@@ -4,7 +4,8 @@
 //
 //   tarvolin-host IN.obj -o OUT.obj --select LIST [--target X,Y,Z] [--axes xyz] [--plugin PATH]
 //
-// Read without touching any file, so that every mistake in it is reported
+// Every name is a Linux name, as typed. "--" ends the options: a word after
+// it is the input, whatever it begins with. Read without touching any file, so that every mistake in it is reported
 // before a window opens or a module loads.
 
 #include <string>
@@ -21,8 +22,11 @@ struct HostOptions {
   std::string plugin;                 // empty: the plug-in of the same build
   // --into PATH (given by tools/tarvolin-host): the text goes straight into
   // this existing file, which the wrapper then puts in the output's place.
+  // Without it only -o - (standard output) is written: -o names a file only
+  // for the messages, since the program places no file of its own.
   std::string into;
   bool help = false;                  // -h or --help: print the usage, nothing else
+  bool version = false;               // --version: print the version, nothing else
 };
 
 // One line that names every option, for --help and for command line errors.

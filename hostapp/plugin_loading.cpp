@@ -1,7 +1,9 @@
 #include "hostapp/plugin_loading.h"
 
 #include "host/plugin_interface.h"
-#include "hostapp/wide_text.h"
+#include "hostapp/file_access.h"
+#include "hostapp/linux_files.h"
+#include "hostapp/linux_name.h"
 
 namespace {
 
@@ -25,9 +27,12 @@ const char kHostKind[] = "32-bit";
 
 std::string LoadFailure(const std::string& path, const std::string& shownPath, DWORD error) {
   const std::string prefix = "cannot load the plug-in " + shownPath + ": ";
-  const DWORD attributes = GetFileAttributesW(WideFromUtf8(path).c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return prefix + "no such file";
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return prefix + "it is a folder";
+  bool isFolder = false;
+  DWORD openError = 0;
+  HANDLE file = OpenLinuxName(path, GENERIC_READ, &isFolder, &openError);
+  if (file == INVALID_HANDLE_VALUE) return prefix + FileErrorReason(openError);
+  CloseHandle(file);
+  if (isFolder) return prefix + "it is a folder";
   if (error == ERROR_BAD_EXE_FORMAT) return prefix + "not a " + kHostKind + " Windows module (error 193)";
   if (error == ERROR_MOD_NOT_FOUND) return prefix + "a module it imports is missing (error 126)";
   return prefix + "Windows error " + std::to_string(error);
@@ -38,9 +43,19 @@ std::string LoadFailure(const std::string& path, const std::string& shownPath, D
 bool LoadPlugin(const std::string& path, const std::string& shownPath, LoadedPlugin* plugin, std::string* reason) {
   *plugin = LoadedPlugin();
   // A file that is no module must be an error here, not a box on the screen.
+  std::wstring windowsPath;
+  DWORD error = 0;
+  if (!WinePathOfLinuxName(path, &windowsPath, &error)) {
+    *reason = "cannot load the plug-in " + shownPath + ": " + FileErrorReason(error);
+    return false;
+  }
+  if (const char* problem = ModuleNameProblem(path)) {
+    *reason = "cannot load the plug-in " + shownPath + ": " + problem;
+    return false;
+  }
   const UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  HMODULE module = LoadLibraryW(WideFromUtf8(path).c_str());
-  const DWORD error = GetLastError();
+  HMODULE module = LoadLibraryW(windowsPath.c_str());
+  error = GetLastError();
   SetErrorMode(oldMode);
   if (module == nullptr) {
     *reason = LoadFailure(path, shownPath, error);

@@ -30,8 +30,9 @@ struct LoadedPlugin {
   std::vector<std::string> commands;  // code page 932, by command index
 };
 
-// Loads the module (a UTF-8 path; `shownPath` is how messages name it), finds every export and asks the plug-in for its version,
-// kind, identity, name and command strings (MQEnumString from 0 until null).
+// Loads the module (a Linux name in UTF-8; `shownPath` is how messages name
+// it), finds every export and asks the plug-in for its version, kind,
+// identity, name and command strings (MQEnumString from 0 until null).
 // False, with a one-line reason, when the module cannot be loaded, lacks an
 // export, or is not a plug-in this host can run; the module is released then.
 bool LoadPlugin(const std::string& path, const std::string& shownPath, LoadedPlugin* plugin, std::string* reason);

@@ -82,15 +82,6 @@ std::string QuotedText(const std::string& text, size_t longest) {
   return "\"" + VisibleText(text, longest) + "\"";
 }
 
-std::string LinuxPathOf(const std::string& name) {
-  if (name.size() < 3 || (name[0] != 'Z' && name[0] != 'z') || name[1] != ':' || name[2] != '\\') return name;
-  std::string path = name.substr(2);
-  for (char& c : path) {
-    if (c == '\\') c = '/';
-  }
-  return path;
-}
-
 std::string CountOf(size_t count, const char* singular, const char* plural) {
   return std::to_string(count) + " " + (count == 1 ? singular : plural);
 }

@@ -19,9 +19,5 @@ std::string VisibleText(const std::string& text, size_t longest = kLongestQuote)
 // The same in double quotes.
 std::string QuotedText(const std::string& text, size_t longest = kLongestQuote);
 
-// A name on Wine's drive Z:, the Linux root, as the Linux path it stands
-// for ("Z:\work\a b.obj" is "/work/a b.obj"); any other name as it is.
-std::string LinuxPathOf(const std::string& name);
-
 // "1 vertex", "2 vertices": a count and its noun, singular for one.
 std::string CountOf(size_t count, const char* singular, const char* plural);

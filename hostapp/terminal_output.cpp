@@ -1,11 +1,28 @@
 #include "hostapp/terminal_output.h"
 
+#include "hostapp/exit_codes.h"
 #include "hostapp/progress_line.h"
 #include "hostapp/wide_text.h"
 
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
+
+namespace {
+
+BOOL WINAPI OnInterruption(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
+  // The output is only ever renamed into place, whole, and a temporary file
+  // goes with its handle as the process ends, so the program may end at
+  // any moment. Ended at once, not by ExitProcess: that would detach the
+  // plug-in and the window system while the main thread is stopped inside
+  // the plug-in's dialog.
+  Complain("interrupted");
+  TerminateProcess(GetCurrentProcess(), kExitInterrupted);
+  return TRUE;
+}
+
+}  // namespace
 
 void PrepareTerminalOutput() {
   _setmode(_fileno(stdout), _O_BINARY);
@@ -30,3 +47,5 @@ void Complain(const std::string& message) {
   EndProgress();
   WriteText(stderr, "tarvolin-host: " + message + "\n");
 }
+
+void EndOnInterruption() { SetConsoleCtrlHandler(OnInterruption, TRUE); }

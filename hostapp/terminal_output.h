@@ -19,3 +19,7 @@ void WriteText(FILE* stream, const std::string& utf8);
 
 // The one line on stderr that every failure is: "tarvolin-host: " and the message.
 void Complain(const std::string& message);
+
+// Console Ctrl-C, Ctrl-Break and close end the program with kExitInterrupted,
+// after the line that says so (the progress line cleared first).
+void EndOnInterruption();

@@ -44,8 +44,13 @@ bool ParseVertexSelection(const std::string& list, size_t vertexCount, std::vect
     const bool ok = dash == std::string::npos
                         ? ReadIndex(item, &first) && (last = first, true)
                         : ReadIndex(item.substr(0, dash), &first) && ReadIndex(item.substr(dash + 1), &last);
-    if (!ok || last < first) {
+    if (!ok) {
       *error = "not a vertex index or range: " + QuotedText(item);
+      return false;
+    }
+    if (last < first) {
+      *error = "the range " + QuotedText(item) + " runs backwards; a range goes from its lower end up, as " +
+               QuotedText(std::to_string(last) + "-" + std::to_string(first));
       return false;
     }
     if (first < 1 || last > vertexCount) {

@@ -11,7 +11,8 @@ path with a space runs those again (run_from_unicode_checkout.py).
 
 Placeholders in paths and arguments: {source} the source tree, {build} the
 build folder, {models} Debian's assimp test models, {work} the case's own
-empty folder, {out} the output file in it.
+empty folder, {out} the output file in it, {bits} the build's kind (32 or
+64).
 
 Per case:
   input     the IN.obj argument
@@ -58,6 +59,18 @@ Per case:
   stdin     a file the run gets as standard input
   fifo      {name: file}: FIFOs made in {work}, each with a writer that
             writes the file's bytes into it
+  fifo_writer_late_s
+            the FIFOs' writers open them this many seconds after the run
+            has started
+  copies    {name: file}: copies of files made in {work} under these names
+  input     None: no input word at all (`reads` then names the file, in
+            cwd, that the run reads as its input, given among the args)
+  plain     the run only prints (its help, its version): no plug-in, no
+            output
+  no_display
+            the run is started without DISPLAY
+  stdout_closed
+            standard output is a pipe whose reading end has closed
   bits      the case is about the limits of a host of this kind only (32 or
             64); without it a case belongs to both
 """
@@ -184,8 +197,9 @@ CASES = [
          # Wine would read the file named with 0xE8 instead.
          files={LATIN1_E_ACUTE: TWO_VERTICES, LATIN1_E_GRAVE: b"v 9 9 9\n"}, input="{work}/" + LATIN1_E_ACUTE,
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: the input file's name .*/m\\xe9\.obj is not valid UTF-8, the encoding in "
-                        r"which Wine reads names, so Wine would open another file; rename it"),
+         exit=2, stderr=r"tarvolin-host: the argument .*/m\\xe9\.obj is not valid UTF-8, the encoding in which "
+                        r"Wine reads the command line, so the program would get another text; rename the file it "
+                        r"names"),
     dict(name="output_name_not_valid_utf8_is_written_by_its_exact_bytes",
          # The wrapper places the output itself; the file named with 0xE8
          # must stay as it was.
@@ -222,7 +236,9 @@ CASES = [
     dict(name="result_beyond_float_range_is_not_written",
          files={"far.obj": FAR_VERTICES}, input="{work}/far.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "1e38,0,0", "--axes", "x"],
-         exit=1, stdout=["MQModifyObject returned 0: nothing moved"]),
+         exit=1, stdout=["MQModifyObject returned 0 after OK: the plug-in declines a move that would take a "
+                         "coordinate beyond the range of a float (3.4e38), or that it has no memory for; nothing "
+                         "moved"]),
     dict(name="input_larger_than_a_32_bit_program_holds",
          sparse={"huge.obj": 1536 << 20}, input="{work}/huge.obj", existing=b"kept\n",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
@@ -230,11 +246,6 @@ CASES = [
                         r"32-bit program can hold",
          # A 64-bit host reads it whole.
          bits=32),
-    dict(name="input_name_windows_cannot_take",
-         files={"a?b.obj": TWO_VERTICES}, input="{work}/a?b.obj",
-         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
-         exit=2, stderr=r"tarvolin-host: cannot read .*a\?b\.obj: Windows does not take this name "
-                        r"\(a character such as : \* \? \" < > \| in it\)"),
     dict(name="output_name_longer_than_a_file_name_holds",
          input=HOUSE, output="n" * 300 + ".obj",
          args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
@@ -293,7 +304,9 @@ CASES = [
     dict(name="target_beyond_float_range_is_refused_by_the_plugin",
          input=HOUSE, existing=b"kept\n",
          args=["-o", "{out}", "--select", "1", "--target", "0;1e39;0"],
-         exit=1, stdout=["typed X \"0\", Y \"1e39\", Z \"0\"", "MQModifyObject returned 0: nothing moved"]),
+         exit=1, stdout=["typed X \"0\", Y \"1e39\", Z \"0\"",
+                         "MQModifyObject returned 0 after OK: the plug-in declines a move that would take a coordinate "
+                         "beyond the range of a float (3.4e38), or that it has no memory for; nothing moved"]),
     dict(name="target_longer_than_the_dialog_reads",
          # The dialog reads the first 31 characters, and so does the checker.
          input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "123456789012345678901234567890123,0,0"],
@@ -377,12 +390,138 @@ CASES = [
     dict(name="host_refused_by_mqinit",
          # This build of the host exports every host function but the last
          # one looked up, so MQInit refuses it.
-         program="refused_host", input=HOUSE, existing=b"kept\n",
-         args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         program="refused_host", input=HOUSE, output="-",
+         args=["-o", "-", "--select", "1", "--target", "1,2,3"],
          exit=3,
          stderr=r"tarvolin-host: the plug-in refused the host: "
                 r"MQInit\(\"Z:\\.*\\tarvolin-host-refused\.exe\"\) returned 0"),
 ]
+
+
+# Names that Windows takes for devices, drives or nothing at all, or changes
+# (trailing dots and spaces), and the characters it refuses: on Linux each
+# is a file like any other, in every role.
+NAME_CASES = [
+    dict(name="nul_obj_by_absolute_path_is_a_file",
+         files={"nul.obj": TWO_VERTICES}, input="{work}/nul.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["nul.obj: 2 vertices, 2 selected"]),
+    dict(name="windows_device_names_are_files_in_every_role",
+         # nul.obj relative, @nul.txt, the output CON, and aux.obj and
+         # com1.obj beside them, which must stay as they are.
+         files={"nul.obj": TWO_VERTICES, "nul.txt": b"2\n", "aux.obj": b"v 9 9 9\n", "com1.obj": b"v 8 8 8\n"},
+         input="nul.obj", output="CON",
+         args=["-o", "CON", "--select", "@nul.txt", "--target", "1,2,3"],
+         exit=0, check=("2", "1,2,3", "xyz"), stdout=["nul.obj: 2 vertices, 1 selected", "wrote      CON"]),
+    dict(name="aux_and_com1_are_files",
+         files={"aux.obj": TWO_VERTICES, "com1.txt": b"1\n"}, input="aux.obj", output="com1.obj",
+         args=["-o", "com1.obj", "--select", "@com1.txt", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz"), stdout=["aux.obj: 2 vertices, 1 selected", "wrote      com1.obj"]),
+    dict(name="con_is_a_file",
+         files={"CON": TWO_VERTICES}, input="CON",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["CON: 2 vertices, 2 selected"]),
+    dict(name="relative_names_with_a_colon_are_no_drive",
+         files={"a:b.obj": TWO_VERTICES, "c:d.txt": b"1\n"}, input="a:b.obj", output="e:f.obj",
+         args=["-o", "e:f.obj", "--select", "@c:d.txt", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz"), stdout=["a:b.obj: 2 vertices, 1 selected", "wrote      e:f.obj"]),
+    dict(name="names_holding_a_backslash",
+         files={"a\\b.obj": TWO_VERTICES, "c\\d.txt": b"2\n"}, input="a\\b.obj", output="e\\f.obj",
+         args=["-o", "e\\f.obj", "--select", "@c\\d.txt", "--target", "1,2,3"],
+         exit=0, check=("2", "1,2,3", "xyz"), stdout=["a\\b.obj: 2 vertices, 1 selected", "wrote      e\\f.obj"]),
+    dict(name="names_ending_in_a_dot_or_a_space",
+         # The names without them are there too, and must stay as they are.
+         files={"end.": TWO_VERTICES, "end": b"v 9 9 9\n", "list ": b"1\n", "list": b"2\n", "out": b"kept\n"},
+         input="end.", output="out ",
+         args=["-o", "out ", "--select", "@list ", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz"), stdout=["end.: 2 vertices, 1 selected", "wrote      out "]),
+    dict(name="names_with_the_characters_windows_refuses",
+         files={"?*<>|\".obj": TWO_VERTICES, "\"|><*?.txt": b"1-2\n"}, input="{work}/?*<>|\".obj",
+         output="<?>.obj",
+         args=["-o", "<?>.obj", "--select", "@\"|><*?.txt", "--target", "1,2,3"],
+         exit=0, check=("1-2", "1,2,3", "xyz"), stdout=["?*<>|\".obj: 2 vertices, 2 selected", "wrote      <?>.obj"]),
+    dict(name="a_name_is_its_case",
+         # Windows would take the file whose name differs in case.
+         files={"Mesh.obj": TWO_VERTICES}, input="mesh.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot read mesh\.obj: no such file"),
+    dict(name="plugin_under_a_name_windows_refuses",
+         copies={"tar?vo:l*in.dll.": "{build}/plugin/tarvolin.dll"}, input=HOUSE,
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "tar?vo:l*in.dll."],
+         exit=0, check=("1", "1,2,3", "xyz"), stdout=["plug-in    tar?vo:l*in.dll.\n"]),
+    dict(name="plugin_name_that_wines_loader_would_change_is_refused_with_the_reason",
+         # The file the loader would take instead is there.
+         copies={"tarvolin.dll ": "{build}/plugin/tarvolin.dll", "tarvolin.dll": "{build}/plugin/tarvolin.dll"},
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "tarvolin.dll "],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in tarvolin\.dll : its name ends in a space, which "
+                        r"Wine's loader cuts off, so it would load another file"),
+    dict(name="plugin_whose_name_holds_a_backslash_is_refused_with_the_reason",
+         # No path reaches it under Wine, which loads a module only by one.
+         copies={"tar\\volin.dll": "{build}/plugin/tarvolin.dll"}, input=HOUSE,
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3", "--plugin", "tar\\volin.dll"],
+         exit=3, stderr=r"tarvolin-host: cannot load the plug-in tar\\volin\.dll: a part of its name holds \\, "
+                        r"which Wine takes for the end of a folder's name in every path, and no path names it"),
+    dict(name="output_name_holding_a_newline_is_shown_escaped",
+         input=HOUSE, output="new\nline.obj",
+         args=["-o", "new\nline.obj", "--select", "1", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz"), stdout=["wrote      new\\nline.obj\n"]),
+    dict(name="output_is_a_folder",
+         input=HOUSE, args=["-o", "{work}", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot write <work>: it is a folder"),
+    dict(name="fifo_whose_writer_comes_late_is_read_to_its_end",
+         fifo={"late.obj": HOUSE}, fifo_writer_late_s=3, input="late.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["late.obj: 26 vertices, 26 selected"]),
+]
+
+# The command line as a Unix tool's.
+COMMAND_LINE_CASES = [
+    dict(name="input_beginning_with_a_dash_gets_a_hint",
+         files={"-in.obj": TWO_VERTICES}, input="-in.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: unknown option \"-in\.obj\"; a file whose name begins with - is given as "
+                        r"\"\./-in\.obj\" or after -- \(usage: .*\)"),
+    dict(name="double_dash_ends_the_options",
+         # Even --help is a file's name after it.
+         files={"--help": TWO_VERTICES}, input=None, reads="--help",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3", "--", "--help"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["--help: 2 vertices, 2 selected"]),
+    dict(name="dot_slash_reads_a_file_beginning_with_a_dash",
+         files={"-in.obj": TWO_VERTICES}, input="./-in.obj",
+         args=["-o", "{out}", "--select", "all", "--target", "1,2,3"],
+         exit=0, check=("all", "1,2,3", "xyz"), stdout=["./-in.obj: 2 vertices, 2 selected"]),
+    dict(name="arch_anywhere_on_the_line",
+         input=HOUSE, args=["-o", "{out}", "--select", "1", "--arch", "{bits}", "--target", "1,2,3"],
+         exit=0, check=("1", "1,2,3", "xyz")),
+    dict(name="backwards_range_says_so",
+         input=HOUSE, args=["-o", "{out}", "--select", "1,2-1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: --select: the range \"2-1\" runs backwards; a range goes from its lower "
+                        r"end up, as \"1-2\""),
+    dict(name="no_arguments_print_the_usage_even_without_a_display",
+         input=None, args=[], no_display=True,
+         exit=2, stderr=r"usage: tarvolin-host \[--arch 32\|64\] IN\.obj -o OUT\.obj --select LIST .* "
+                        r"\(--help tells more\)"),
+    dict(name="version_even_without_a_display",
+         input=None, args=["--version"], no_display=True, plain=True,
+         exit=0, stdout=["tarvolin-host 1."]),
+    dict(name="help_names_the_arch_and_every_exit_code",
+         input=HOUSE, args=["-o", "{out}", "--help"], no_display=True, plain=True,
+         exit=0, stdout=["usage: tarvolin-host [--arch 32|64] IN.obj", "--arch 32|64 ",
+                         "129 hang-up, 130 interrupted (Ctrl-C), 137 killed, 143 terminated"]),
+    dict(name="standard_output_whose_reader_has_gone",
+         input=HOUSE, output="-", stdout_closed=True,
+         args=["-o", "-", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot write standard output: the pipe's reading end has closed"),
+    dict(name="the_program_writes_no_file_of_its_own",
+         # Run without the wrapper, which alone places a file whole.
+         program="refused_host", input=HOUSE, existing=b"kept\n",
+         args=["-o", "{out}", "--select", "1", "--target", "1,2,3"],
+         exit=2, stderr=r"tarvolin-host: cannot write <work>/out\.obj: a file is written through "
+                        r"tools/tarvolin-host, which puts it in place whole; run the program through it, or give "
+                        r"-o - for standard output"),
+]
+
+CASES += NAME_CASES + COMMAND_LINE_CASES
 
 
 def case_named(name):

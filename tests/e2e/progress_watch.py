@@ -21,9 +21,11 @@ class Stuck(Exception):
 
 
 def start(command, **popen_args):
-    """Starts `command` in a session of its own, stdout and stderr piped."""
-    return subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                            start_new_session=True, **popen_args)
+    """Starts `command` in a session of its own, stdout and stderr piped
+    unless `popen_args` give them elsewhere."""
+    streams = dict(stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    streams.update(popen_args)
+    return subprocess.Popen(command, start_new_session=True, **streams)
 
 
 def process_stats():
@@ -93,13 +95,15 @@ def wait_watched(process, what):
     """(stdout, stderr) as bytes once `process` has ended and both are read;
     its session is killed and Stuck raised when it shows no sign of life
     for QUIET_LIMIT_S."""
-    stdout, stderr = process.stdout.fileno(), process.stderr.fileno()
+    # Standard output is not read when it went elsewhere.
+    fds = [stream.fileno() if stream is not None else None for stream in (process.stdout, process.stderr)]
     try:
-        read = read_watched(process, what, [stdout, stderr])
+        read = read_watched(process, what, [fd for fd in fds if fd is not None])
     finally:
-        process.stdout.close()
-        process.stderr.close()
-    return read[stdout], read[stderr]
+        for stream in (process.stdout, process.stderr):
+            if stream is not None:
+                stream.close()
+    return tuple(read.get(fd, b"") for fd in fds)
 
 
 def read_watched(process, what, fds):

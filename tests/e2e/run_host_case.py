@@ -20,6 +20,7 @@ import signal
 import subprocess
 import sys
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
@@ -44,10 +45,6 @@ class CaseFailure(Exception):
 def expect(condition, message):
     if not condition:
         raise CaseFailure(message)
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\") if path.startswith("/") else path
 
 
 def coordinate_skeleton(line):
@@ -124,16 +121,21 @@ def main():
     output_name = case.get("output", OUTPUT_NAME)
     out = os.path.join(work, output_name)
     places = {"source": os.path.abspath(options.source), "build": os.path.abspath(options.build),
-              "models": MODELS, "work": work, "out": out}
+              "models": MODELS, "work": work, "out": out, "bits": options.host_bits}
 
     def fill(text):
         return text.format(**places)
 
     to_stdout = output_name == "-"
-    expected_left = {output_name} if case["exit"] == 0 and not to_stdout else set()
+    # A run that only prints (its help, its version) writes no output.
+    writes = case["exit"] == 0 and not case.get("plain")
+    expected_left = {output_name} if writes and not to_stdout else set()
     for name, data in case.get("files", {}).items():
         with open(os.path.join(work, name), "wb") as f:
             f.write(data)
+        expected_left.add(name)
+    for name, source in case.get("copies", {}).items():
+        shutil.copyfile(fill(source), os.path.join(work, name))
         expected_left.add(name)
     for name, size in case.get("sparse", {}).items():
         with open(os.path.join(work, name), "wb") as f:
@@ -167,23 +169,26 @@ def main():
             os.chmod(first, case["mode"])
         existing_mode = os.stat(first).st_mode & 0o7777
     cwd = fill(case.get("cwd", "{work}"))
-    input_arg = fill(case["input"])
-    host_args = [input_arg] + [fill(a) for a in case["args"]]
+    input_arg = fill(case["input"]) if case["input"] is not None else None
+    host_args = ([input_arg] if input_arg is not None else []) + [fill(a) for a in case["args"]]
 
     wine_run = os.path.join(places["source"], "tools", "wine-run")
     prefix = os.path.join(places["build"], "wineprefix")
     env = dict(os.environ, TARVOLIN_BUILD_DIR=places["build"])
+    if case.get("no_display"):
+        env.pop("DISPLAY", None)
     if case.get("program", "wrapper") == "wrapper":
         command = [os.path.join(places["source"], "tools", "tarvolin-host")] + host_args
     else:
-        # Straight through the emulator: paths as the wrapper would pass them.
-        command = [wine_run, "--prefix", prefix, options.refused_host] + [windows_path(a) for a in host_args]
+        # Straight through the emulator, the words as they are.
+        command = [wine_run, "--prefix", prefix, options.refused_host] + host_args
 
     # The input as it was, for the checks: the output may be the input itself.
     input_path = fill(case["stdin"]) if "stdin" in case else \
-        fill(next(iter(case["fifo"].values()))) if "fifo" in case else os.path.join(cwd, input_arg)
+        fill(next(iter(case["fifo"].values()))) if "fifo" in case else \
+        os.path.join(cwd, input_arg if input_arg is not None else case.get("reads", ""))
     input_copy = work + ".input"
-    if os.path.isfile(input_path):
+    if input_path is not None and os.path.isfile(input_path):
         shutil.copyfile(input_path, input_copy)
 
     if case.get("hold_server"):
@@ -198,7 +203,15 @@ def main():
     old_umask = os.umask(umask) if umask is not None else None
     try:
         stdin = open(fill(case["stdin"]), "rb") if "stdin" in case else subprocess.DEVNULL
-        host = progress_watch.start(command, cwd=cwd, env=env, stdin=stdin)
+        streams = {}
+        if case.get("stdout_closed"):
+            # A pipe whose reader has gone before the first byte.
+            reader, writer = os.pipe()
+            os.close(reader)
+            streams["stdout"] = writer
+        host = progress_watch.start(command, cwd=cwd, env=env, stdin=stdin, **streams)
+        if "stdout" in streams:
+            os.close(streams["stdout"])
     finally:
         if old_umask is not None:
             os.umask(old_umask)
@@ -209,6 +222,8 @@ def main():
     writers = []
     for name, source in case.get("fifo", {}).items():
         def write_fifo(fifo=os.path.join(work, name), source=fill(source)):
+            # A writer that comes late: the run must wait for it, as cat does.
+            time.sleep(case.get("fifo_writer_late_s", 0))
             with open(fifo, "wb") as f, open(source, "rb") as g:
                 shutil.copyfileobj(g, f)
         writers.append(threading.Thread(target=write_fifo, daemon=True))
@@ -252,9 +267,12 @@ def main():
         # With the mesh on stdout, the report is on stderr.
         report = stderr if to_stdout else stdout
         expect(to_stdout or stderr == "", "stderr is not empty")
-        for text in PLUGIN_LINES + case.get("stdout", []):
+        for text in ([] if case.get("plain") else PLUGIN_LINES) + case.get("stdout", []):
             expect(text in report, f"the report lacks {text!r}")
     else:
+        if to_stdout:
+            # The report went to stderr before the failure's line.
+            stderr = stderr[stderr.rstrip("\n").rfind("\n") + 1:]
         expect(stderr.endswith("\n") and stderr.count("\n") == 1, "stderr is not exactly one line")
         pattern = case["stderr"].replace("<host-bits>", options.host_bits + "-bit").replace("<work>", re.escape(work))
         expect(re.fullmatch(pattern, stderr[:-1]) is not None, f"stderr does not match {pattern!r}")
@@ -270,13 +288,13 @@ def main():
     if other_name is not None:
         with open(other_name, "rb") as f:
             expect(f.read() == case["existing"], "the output's other hard link lost its old text")
-    if case["exit"] == 0 and not to_stdout:
+    if writes and not to_stdout:
         # The old file's mode, or for a new file the umask's, whatever the
         # umask of the prefix's server.
         expected_mode = existing_mode if case.get("existing") is not None else 0o666 & ~run_umask
         mode = os.stat(written).st_mode & 0o7777
         expect(mode == expected_mode, f"the output's mode is {mode:o}, expected {expected_mode:o}")
-    if case["exit"] == 0:
+    if writes:
         with open(input_copy, "rb") as f:
             before = f.read()
         if to_stdout:

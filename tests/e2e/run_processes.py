@@ -4,19 +4,37 @@
   run_processes.py CASE --source DIR --build DIR --work DIR
 
 CASE is one of:
-  killed     SIGKILL, SIGTERM and SIGINT, each to the wrapper and to its
-             Windows program, while it works on a 10^6-vertex mesh without
-             a display: the exit code is 128 + the signal (SIGKILL of the
-             wrapper aside, which no process reports), the "interrupted"
-             message comes with SIGINT and SIGTERM; the program, the
-             wrapper's own Xvfb and its guard are gone a few seconds after
-             the wrapper; the existing output is as it was.
+  killed     SIGKILL, SIGTERM, SIGINT and SIGHUP, each to the wrapper and to
+             its Windows program, while it works on a 10^6-vertex mesh
+             without a display: the exit code is 128 + the signal (SIGKILL
+             of the wrapper aside, which no process reports), the
+             "interrupted" message comes with every signal but SIGKILL; the
+             program and the run's guard are gone a few seconds after the
+             wrapper; the existing output is as it was.
+  group      SIGINT (as Ctrl-C sends it) and SIGTERM (as timeout(1) or a
+             service manager does) to the run's whole process group, at
+             delays spread over a 10^6-vertex run, the first second among
+             them: every run ends with 128 + the signal and "interrupted",
+             none hangs, nothing of its session is left, the output is as it
+             was, and the next run on the prefix works. It prints the counts
+             of runs, hangs and exit codes.
+  shared     two runs without a display on one prefix, the first of which
+             starts the prefix's server: the first is interrupted while the
+             second works, and the second and the runs that start after it
+             still get their windows and exit 0.
+  bad_display a DISPLAY that names no X server: the run says so, naming
+             DISPLAY.
   captured   one run holds the prefix busy (its dialog waits for a person)
              while another one's output is read to its end through a pipe:
              the end comes once that run's program has ended, not the
              other's.
-  no_display without DISPLAY and without --target the run is refused at
-             once, with a message that names both.
+  cold       a run that starts the prefix's server, its stdout and stderr
+             one pipe, as $(... 2>&1) makes them: once the wrapper has
+             ended, no process holds the pipe (the prefix's background
+             processes, which linger, were given none of the caller's
+             streams), so the reader sees its end at once.
+  no_display without DISPLAY and without --target the run is refused
+             before any window opens, with a message that names both.
   progress   an input that takes seconds to arrive (a FIFO written in two
              halves): with stderr on a terminal (script(1)'s) the reading
              shows on one line that rewrites itself and is gone before the
@@ -25,10 +43,12 @@ CASE is one of:
              and stdout on a file, the progress shows.
 """
 import argparse
+import collections
 import os
 import pty
 import random
 import re
+import select
 import shlex
 import signal
 import subprocess
@@ -82,6 +102,59 @@ def make_mesh(path):
             f.write("v %.6f %.6f %.6f\n" % (rng.uniform(-9, 9), rng.uniform(-9, 9), rng.uniform(-9, 9)))
 
 
+def host_command(options, mesh, out):
+    return [os.path.join(options.source, "tools", "tarvolin-host"), "--arch", options.bits, mesh, "-o", out,
+            "--select", "all", "--target", "1,2,3"]
+
+
+def program_of(run):
+    """The pid of the run's Windows program, once it is there; None if the
+    run ends first."""
+    while run.poll() is None:
+        pid = progress_watch.windows_program_of(run.pid)
+        if pid is not None:
+            return pid
+        time.sleep(0.02)
+    return None
+
+
+def first_line(run):
+    """Reads the run's stdout up to its first line's end (the program says
+    it after its Ctrl-C handler is in place: a Ctrl-C that comes earlier,
+    in Wine's own start, ends the program as if it had done nothing, exit
+    0); b"" if the run ends first. What was read is kept in run.read."""
+    data = b""
+    while b"\n" not in data:
+        ready, _, _ = select.select([run.stdout], [], [], 0.2)
+        if ready:
+            chunk = os.read(run.stdout.fileno(), 65536)
+            if not chunk:
+                break
+            data += chunk
+        elif run.poll() is not None:
+            break
+    run.read = data
+    return data
+
+
+def ended_early(run, what):
+    """The failure of a run that ended before it could be signalled, with
+    its reason."""
+    _, stderr = progress_watch.wait_watched(run, "the run")
+    return Failure(f"{what}: the run ended (exit {run.returncode}) before it could be signalled: "
+                   f"{stderr.decode('utf-8', 'replace')!r}")
+
+
+def wait_gone(pids, what):
+    waited = 0.0
+    while any(alive(pid) for pid in pids) and waited < GONE_WITHIN_S:
+        time.sleep(0.1)
+        waited += 0.1
+    expect(not any(alive(pid) for pid in pids),
+           f"{what}: still running {GONE_WITHIN_S} s after the wrapper: {[pid for pid in pids if alive(pid)]}")
+    return waited
+
+
 def killed(options):
     mesh = os.path.join(options.work, "mesh.obj")
     make_mesh(mesh)
@@ -89,51 +162,192 @@ def killed(options):
     env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
     tried = 0
     for victim in ("wrapper", "program"):
-        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT):
+        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
             what = f"{signal.Signals(sig).name} to the {victim}"
             with open(out, "wb") as f:
                 f.write(KEPT)
-            run = progress_watch.start([os.path.join(options.source, "tools", "tarvolin-host"), "--arch",
-                                        options.bits, mesh, "-o", out, "--select", "all", "--target", "1,2,3"],
-                                       env=env, cwd=options.work)
-            # The moment: once the Windows program is there and reading.
-            program = xvfb = None
-            while run.poll() is None and program is None:
-                for pid, (name, _) in session_processes(run.pid).items():
-                    if name == "tarvolin-host.e":  # the Windows program, its name cut at 15
-                        program = pid
-                    elif name == "Xvfb":
-                        xvfb = pid
-                time.sleep(0.05)
-            expect(program is not None and xvfb is not None, f"{what}: the run ended before it could be killed")
-            time.sleep(0.5)
+            run = progress_watch.start(host_command(options, mesh, out), env=env, cwd=options.work)
+            # The moment: once the Windows program is there and has said
+            # its first line.
+            program = program_of(run)
+            if program is None or not first_line(run):
+                raise ended_early(run, what)
             guards = guards_of(run.pid)
             expect(guards, f"{what}: the run has no guard")
-            os.kill(program if victim == "program" else run.pid, sig)
+            try:
+                os.kill(program if victim == "program" else run.pid, sig)
+            except ProcessLookupError:
+                raise ended_early(run, what)
             try:
                 _, stderr = progress_watch.wait_watched(run, "the run")
             except progress_watch.Stuck as stuck:
                 raise Failure(f"{what}: {stuck}")
             stderr = stderr.decode("utf-8", "replace")
+            if run.returncode == 0:
+                raise Failure(f"{what}: the run had ended well before the signal came: {stderr!r}")
             # A SIGKILLed wrapper reports nothing: it is simply gone.
             expected = -sig if victim == "wrapper" and sig == signal.SIGKILL else 128 + sig
-            expect(run.returncode == expected, f"{what}: exit code {run.returncode}, expected {expected}")
+            expect(run.returncode == expected, f"{what}: exit code {run.returncode}, expected {expected}: {stderr!r}")
             if sig != signal.SIGKILL:
-                expect("tarvolin-host: interrupted\n" in stderr or sig == signal.SIGTERM and victim == "program",
-                       f"{what}: no \"interrupted\" on stderr: {stderr!r}")
-            left = [program, xvfb] + guards
-            waited = 0.0
-            while any(alive(pid) for pid in left) and waited < GONE_WITHIN_S:
-                time.sleep(0.1)
-                waited += 0.1
-            expect(not any(alive(pid) for pid in left),
-                   f"{what}: still running {GONE_WITHIN_S} s after the wrapper: "
-                   f"{[pid for pid in left if alive(pid)]} (program {program}, Xvfb {xvfb}, guards {guards})")
+                expect(stderr.count("tarvolin-host: interrupted\n") == 1,
+                       f"{what}: not one \"interrupted\" on stderr: {stderr!r}")
+            waited = wait_gone([program] + guards, what)
             with open(out, "rb") as f:
                 expect(f.read() == KEPT, f"{what}: the output was written")
-            print(f"{what}: exit {run.returncode}, program, Xvfb and guard gone after {waited:.1f} s")
+            print(f"{what}: exit {run.returncode}, program and guard gone after {waited:.1f} s")
             tried += 1
     print(f"{tried} runs killed")
+
+
+def group(options):
+    mesh = os.path.join(options.work, "mesh.obj")
+    make_mesh(mesh)
+    out = os.path.join(options.work, "out.obj")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    command = host_command(options, mesh, out)
+    # How long a run left alone takes, once the prefix's server is there
+    # (as for the runs that follow).
+    for _ in range(2):
+        started = time.monotonic()
+        run = progress_watch.start(command, env=env, cwd=options.work)
+        _, stderr = progress_watch.wait_watched(run, "the run left alone")
+        whole_s = time.monotonic() - started
+        expect(run.returncode == 0, f"the run left alone exits {run.returncode}: {stderr!r}")
+    print(f"a run left alone takes {whole_s:.1f} s")
+    delays = [0.0, 0.05, 0.15, 0.3, 0.5, 0.7, 0.9] + [whole_s * k / 8 for k in range(1, 8)]
+    codes = collections.Counter()
+    runs = hangs = finished_first = before_start = 0
+    failures = []
+    for sig in (signal.SIGINT, signal.SIGTERM):
+        for delay in delays:
+            what = f"{signal.Signals(sig).name} to the group after {delay:.2f} s"
+            with open(out, "wb") as f:
+                f.write(KEPT)
+            run = progress_watch.start(command, env=env, cwd=options.work)
+            time.sleep(delay)
+            seen = set(session_processes(run.pid)) | set(guards_of(run.pid))
+            ended_before = run.poll() is not None
+            try:
+                os.killpg(run.pid, sig)
+            except ProcessLookupError:
+                ended_before = True
+            runs += 1
+            try:
+                _, stderr = progress_watch.wait_watched(run, "the run")
+            except progress_watch.Stuck as stuck:
+                hangs += 1
+                failures.append(f"{what}: {stuck}")
+                continue
+            stderr = stderr.decode("utf-8", "replace")
+            codes[run.returncode] += 1
+            if ended_before and run.returncode == 0:
+                finished_first += 1
+                continue
+            if run.returncode == -sig and seen <= {run.pid}:
+                # The signal came while the shell was still starting, before
+                # it had read a line of the wrapper, and ended it as it ends
+                # any program: nothing of the run had started.
+                before_start += 1
+                continue
+            if run.returncode != 128 + sig:
+                failures.append(f"{what}: exit code {run.returncode}, expected {128 + sig}: {stderr!r}")
+            elif stderr.count("tarvolin-host: interrupted\n") != 1:
+                failures.append(f"{what}: not one \"interrupted\" on stderr: {stderr!r}")
+            seen |= set(guards_of(run.pid))
+            left = [pid for pid in seen | set(session_processes(run.pid)) if pid != run.pid]
+            try:
+                wait_gone(left, what)
+            except Failure as failure:
+                failures.append(str(failure))
+            with open(out, "rb") as f:
+                if f.read() != KEPT:
+                    failures.append(f"{what}: the output was written")
+    # The prefix is usable: a run left alone works.
+    run = progress_watch.start(command, env=env, cwd=options.work)
+    try:
+        _, stderr = progress_watch.wait_watched(run, "the run after them")
+        if run.returncode != 0:
+            failures.append(f"the run after them exits {run.returncode}: {stderr!r}")
+    except progress_watch.Stuck as stuck:
+        hangs += 1
+        failures.append(f"the run after them: {stuck}")
+    print(f"{runs} runs signalled, {hangs} hangs, exit codes {dict(sorted(codes.items()))}, "
+          f"{finished_first} finished before the signal, {before_start} ended by it before the wrapper's first line")
+    for failure in failures:
+        print(f"FAILED: {failure}", file=sys.stderr)
+    expect(not failures, f"{len(failures)} of {runs} runs went wrong")
+
+
+def wait_for_prefix_server(options):
+    """Until the prefix's server, should one run, has ended."""
+    subprocess.run(["wineserver", "-w"], env=dict(os.environ, WINEPREFIX=os.path.join(options.build, "wineprefix")),
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def shared(options):
+    mesh = os.path.join(options.work, "mesh.obj")
+    make_mesh(mesh)
+    house = os.path.join(options.source, "samples", "house.obj")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    wait_for_prefix_server(options)
+    first = progress_watch.start(host_command(options, mesh, "first.obj"), env=env, cwd=options.work)
+    if program_of(first) is None:
+        raise ended_early(first, "the first run")
+    second = progress_watch.start(host_command(options, mesh, "second.obj"), env=env, cwd=options.work)
+    try:
+        if program_of(second) is None:
+            raise ended_early(second, "the second run")
+        # Runs that make their windows while the first one ends: Ctrl-C
+        # to the first run only, just after they start.
+        beside = [progress_watch.start(host_command(options, house, f"beside-{i}.obj"), env=env, cwd=options.work)
+                  for i in range(4)]
+        try:
+            os.killpg(first.pid, signal.SIGINT)
+        except ProcessLookupError:
+            raise ended_early(first, "the first run")
+        _, stderr = progress_watch.wait_watched(first, "the first run")
+        expect(first.returncode == 130, f"the first run exits {first.returncode}: {stderr!r}")
+        for i, run in enumerate(beside):
+            _, stderr = progress_watch.wait_watched(run, "a run beside")
+            expect(run.returncode == 0, f"the run started beside the interrupted one exits {run.returncode}: "
+                                        f"{stderr!r}")
+        # Runs that start while the second one works, and after it.
+        later = 0
+        while True:
+            still = second.poll() is None
+            run = progress_watch.start(host_command(options, house, "later.obj"), env=env, cwd=options.work)
+            _, stderr = progress_watch.wait_watched(run, "a later run")
+            later += 1
+            expect(run.returncode == 0, f"later run {later} exits {run.returncode}: {stderr!r}")
+            if not still and later >= 2:
+                break
+        _, stderr = progress_watch.wait_watched(second, "the second run")
+        expect(second.returncode == 0, f"the second run exits {second.returncode}: {stderr!r}")
+        print(f"the first run interrupted; the second, {len(beside)} runs beside and {later} later runs "
+              "on the prefix exit 0")
+    finally:
+        for run in [first, second] + locals().get("beside", []):
+            progress_watch.kill_session(run)
+
+
+def bad_display(options):
+    house = os.path.join(options.source, "samples", "house.obj")
+    # A display number no X server here listens on.
+    taken = set()
+    with open("/proc/net/unix") as f:
+        for line in f:
+            match = re.search(r"/tmp/\.X11-unix/X([0-9]+)$", line.strip())
+            if match:
+                taken.add(int(match.group(1)))
+    number = next(n for n in range(977, 10 ** 6) if n not in taken)
+    env = dict(os.environ, TARVOLIN_BUILD_DIR=options.build, DISPLAY=f":{number}")
+    run = progress_watch.start(host_command(options, house, "out.obj"), env=env, cwd=options.work)
+    _, stderr = progress_watch.wait_watched(run, "the run")
+    stderr = stderr.decode("utf-8", "replace")
+    expect(run.returncode == 4, f"exit code {run.returncode}, expected 4: {stderr!r}")
+    expect(f"DISPLAY is :{number}, which names no X server" in stderr and stderr.count("\n") == 1,
+           f"the message does not say that DISPLAY names no server: {stderr!r}")
+    print(stderr, end="")
 
 
 def captured(options):
@@ -177,6 +391,46 @@ def captured(options):
         if first.poll() is None:
             os.killpg(first.pid, signal.SIGKILL)
             first.wait()
+
+
+def holders_of(pipe_inode):
+    """Pids of the processes that hold the pipe `pipe_inode` open."""
+    name = f"pipe:[{pipe_inode}]"
+    found = set()
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit() or int(entry) == os.getpid():
+            continue
+        try:
+            for fd in os.listdir(f"/proc/{entry}/fd"):
+                if os.readlink(f"/proc/{entry}/fd/{fd}") == name:
+                    found.add(int(entry))
+        except OSError:
+            continue
+    return found
+
+
+def cold(options):
+    house = os.path.join(options.source, "samples", "house.obj")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    wait_for_prefix_server(options)
+    reading, writing = os.pipe()
+    run = subprocess.Popen(host_command(options, house, "-"), stdin=subprocess.DEVNULL, stdout=writing,
+                           stderr=writing, cwd=options.work, env=env, start_new_session=True)
+    os.close(writing)
+    output = b""
+    try:
+        while run.poll() is None:
+            ready, _, _ = select.select([reading], [], [], 0.2)
+            if ready:
+                output += os.read(reading, 65536)
+        held_by = holders_of(os.fstat(reading).st_ino)
+        names = {pid: open(f"/proc/{pid}/comm").read().strip() for pid in held_by if os.path.exists(f"/proc/{pid}")}
+        expect(run.returncode == 0, f"the run exits {run.returncode}: {output!r}")
+        expect(not held_by, f"once the run has ended, its output pipe is still held by {names}")
+        print("the run that started the prefix's server left its output pipe to no one")
+    finally:
+        os.close(reading)
+        progress_watch.kill_session(run)
 
 
 def no_display(options):
@@ -347,9 +601,13 @@ def run_split(command, env, cwd, terminal_stream):
             os.close(slave)
 
 
+CASES = {"killed": killed, "group": group, "shared": shared, "bad_display": bad_display, "captured": captured,
+         "cold": cold, "no_display": no_display, "progress": progress}
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument("case", choices=["killed", "captured", "no_display", "progress"])
+    ap.add_argument("case", choices=sorted(CASES))
     ap.add_argument("--source", required=True)
     ap.add_argument("--build", required=True)
     ap.add_argument("--work", required=True)
@@ -361,7 +619,7 @@ def main():
     if options.case == "captured" and not os.environ.get("DISPLAY"):
         with_display = os.path.join(options.source, "tools", "with-display")
         os.execv(with_display, [with_display, sys.executable] + sys.argv)
-    {"killed": killed, "captured": captured, "no_display": no_display, "progress": progress}[options.case](options)
+    CASES[options.case](options)
     return 0
 
 

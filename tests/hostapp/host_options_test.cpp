@@ -63,6 +63,51 @@ TEST(HostOptions, HelpWinsOverEverythingElse) {
   EXPECT_TRUE(options.help);
 }
 
+TEST(HostOptions, VersionLikeHelpWinsOverEverythingElse) {
+  const CommandLine line = Words({"in.obj", "--bogus", "--version"});
+  HostOptions options;
+  std::string error;
+  ASSERT_TRUE(ParseHostOptions(line.argc(), line.argv(), &options, &error));
+  EXPECT_TRUE(options.version);
+  EXPECT_FALSE(options.help);
+}
+
+TEST(HostOptions, DoubleDashEndsTheOptions) {
+  const struct {
+    CommandLine line;
+    const char* input;
+  } cases[] = {
+      {Words({"-o", "out.obj", "--select", "1", "--", "-in.obj"}), "-in.obj"},
+      {Words({"-o", "out.obj", "--", "--help"}), nullptr},  // the input "--help", and no --select
+      {Words({"-o", "out.obj", "--select", "1", "--", "--"}), "--"},
+      {Words({"-o", "out.obj", "--select", "1", "--", "-"}), "-"},
+  };
+  for (const auto& c : cases) {
+    HostOptions options;
+    std::string error;
+    const bool read = ParseHostOptions(c.line.argc(), c.line.argv(), &options, &error);
+    EXPECT_FALSE(options.help);
+    if (c.input == nullptr) {
+      EXPECT_FALSE(read);
+      EXPECT_EQ(options.input, "--help");
+      EXPECT_EQ(error.compare(0, 21, "missing --select LIST"), 0) << error;
+    } else {
+      ASSERT_TRUE(read) << error;
+      EXPECT_EQ(options.input, c.input);
+    }
+  }
+}
+
+TEST(HostOptions, AnInputThatLooksLikeAnOptionGetsAHint) {
+  const CommandLine line = Words({"-in.obj", "-o", "out.obj", "--select", "1"});
+  HostOptions options;
+  std::string error;
+  EXPECT_FALSE(ParseHostOptions(line.argc(), line.argv(), &options, &error));
+  const std::string hint =
+      "unknown option \"-in.obj\"; a file whose name begins with - is given as \"./-in.obj\" or after --";
+  EXPECT_EQ(error.compare(0, hint.size(), hint), 0) << error;
+}
+
 TEST(HostOptions, RejectsCommandLinesItCannotRun) {
   const struct {
     CommandLine line;

@@ -236,6 +236,8 @@ TEST(VertexSelection, MessagesNameTheItemVisiblyAndCountInTheRightNumber) {
       {"1", 0, "vertex 1 is out of range (the mesh has 0 vertices)"},
       {"1,2\x01", 6, "not a vertex index or range: \"2\\x01\""},
       {"\xe9", 6, "not a vertex index or range: \"\\xe9\""},
+      {"1,2-1", 6, "the range \"2-1\" runs backwards; a range goes from its lower end up, as \"1-2\""},
+      {"5-03", 6, "the range \"5-03\" runs backwards; a range goes from its lower end up, as \"3-5\""},
       {"1," + std::string(50, '9') + "-", 6,
        "not a vertex index or range: \"9999999999999999999999999999999999999999\xE2\x80\xA6\""},
   };

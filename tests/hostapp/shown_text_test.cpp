@@ -41,14 +41,6 @@ TEST(ShownText, QuotesAtMostFortyCharactersThenAnEllipsis) {
   EXPECT_EQ(QuotedText("a\r"), "\"a\\r\"");
 }
 
-TEST(ShownText, NamesOnDriveZAreTheLinuxPathsTheyStandFor) {
-  EXPECT_EQ(LinuxPathOf("Z:\\work\\a b\\m.obj"), "/work/a b/m.obj");
-  EXPECT_EQ(LinuxPathOf("Z:\\"), "/");
-  EXPECT_EQ(LinuxPathOf("relative\\m.obj"), "relative\\m.obj");
-  EXPECT_EQ(LinuxPathOf("C:\\windows"), "C:\\windows");
-  EXPECT_EQ(LinuxPathOf("Z:m.obj"), "Z:m.obj");  // relative to drive Z's folder: no Linux path
-}
-
 TEST(ShownText, CountsInTheRightNumber) {
   EXPECT_EQ(CountOf(0, "vertex", "vertices"), "0 vertices");
   EXPECT_EQ(CountOf(1, "vertex", "vertices"), "1 vertex");
