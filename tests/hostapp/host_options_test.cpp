@@ -127,6 +127,10 @@ TEST(HostOptions, RejectsCommandLinesItCannotRun) {
        "--target: the Y text \"\\x7f\" holds a character that cannot be typed"},
       {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2,3", "--axes", "q"}),
        "--axes takes the letters"},
+      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,2,3", "--axes", "xw"}),
+       "--axes takes the letters x, y and z, each at most once, got \"xw\""},
+      {Words({"in.obj", "-o", "out.obj", "--select", "1", "--target", "1,two,3"}),
+       "--target: the Y text \"two\" has no digit"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reason);
@@ -136,6 +140,16 @@ TEST(HostOptions, RejectsCommandLinesItCannotRun) {
     EXPECT_EQ(error.compare(0, strlen(c.reason), c.reason), 0) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
+}
+
+// What is missing is said with the usage, so that one line tells how to
+// give it.
+TEST(HostOptions, AMissingPartIsRefusedWithTheUsage) {
+  const CommandLine line = Words({"in.obj", "-o", "out.obj", "--target", "1,2,3"});
+  HostOptions options;
+  std::string error;
+  EXPECT_FALSE(ParseHostOptions(line.argc(), line.argv(), &options, &error));
+  EXPECT_EQ(error, std::string("missing --select LIST (") + kHostUsage + ")");
 }
 
 TEST(HostOptions, SplitsTheTargetIntoTheTextsAPersonWouldType) {

@@ -115,7 +115,7 @@ TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
   const struct {
     std::string text;
     size_t line;
-    const char* message;
+    std::string message;
   } cases[] = {
       {"v 1 2\n", 1, "a vertex needs three coordinates"},
       {"# ok\nv 1 2 # three?\n", 2, "a vertex needs three coordinates"},
@@ -127,6 +127,7 @@ TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
       {"v\n", 1, "a vertex needs three coordinates"},
       // Decimal numbers all the same, too large for a float.
       {"v 1 2 1e39\n", 1, "beyond the range of a float: 1e39"},
+      {"v 0 0 0\nv 1e39 0 0\n", 2, "beyond the range of a float: 1e39"},
       {"v 0 0 0\nv -340282356779733661637539395458142568448 0 0\n", 2,
        "beyond the range of a float: -340282356779733661637539395458142568448"},
       // What a terminal would not show, or would act on, is written out.
@@ -137,6 +138,9 @@ TEST(ObjMesh, RejectsMalformedVertexLinesWithTheirLineNumber) {
       // A long token is cut: forty characters, then an ellipsis.
       {"v 1 2 " + std::string(100000, '7') + "x\n", 1,
        "not a number: 7777777777777777777777777777777777777777\xE2\x80\xA6"},
+      // All of these at once, on a line after the first.
+      {std::string("v 0 0 0\nv 1\0002\r3", 15) + std::string(100000, '4') + " 0 0\n", 2,
+       "not a number: 1\\x002\\r3" + std::string(35, '4') + "\xE2\x80\xA6"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text.substr(0, 40));
@@ -236,6 +240,7 @@ TEST(VertexSelection, MessagesNameTheItemVisiblyAndCountInTheRightNumber) {
       {"1", 0, "vertex 1 is out of range (the mesh has 0 vertices)"},
       {"1,2\x01", 6, "not a vertex index or range: \"2\\x01\""},
       {"\xe9", 6, "not a vertex index or range: \"\\xe9\""},
+      {"3-", 26, "not a vertex index or range: \"3-\""},
       {"1,2-1", 6, "the range \"2-1\" runs backwards; a range goes from its lower end up, as \"1-2\""},
       {"5-03", 6, "the range \"5-03\" runs backwards; a range goes from its lower end up, as \"3-5\""},
       {"1," + std::string(50, '9') + "-", 6,
