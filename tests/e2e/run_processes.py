@@ -75,6 +75,19 @@ def session_processes(session):
             if int(fields[3]) == session}
 
 
+def program_ended_within(run, seconds):
+    """Watches the run's Windows program for `seconds`: whether it had
+    started and ended by then."""
+    seen = False
+    deadline = time.monotonic() + seconds
+    while True:
+        there = progress_watch.windows_program_of(run.pid) is not None
+        seen = seen or there
+        if time.monotonic() >= deadline:
+            return seen and not there
+        time.sleep(min(0.02, max(0.0, deadline - time.monotonic())))
+
+
 def guards_of(pid):
     """The pids of tools/wine-run-watch processes that watch `pid`."""
     return [guard for guard, words in progress_watch.process_command_lines()
@@ -224,7 +237,7 @@ def group(options):
             with open(out, "wb") as f:
                 f.write(KEPT)
             run = progress_watch.start(command, env=env, cwd=options.work)
-            time.sleep(delay)
+            program_done = program_ended_within(run, delay)
             seen = set(session_processes(run.pid)) | set(guards_of(run.pid))
             ended_before = run.poll() is not None
             try:
@@ -240,7 +253,13 @@ def group(options):
                 continue
             stderr = stderr.decode("utf-8", "replace")
             codes[run.returncode] += 1
-            if ended_before and run.returncode == 0:
+            if run.returncode == 0 and (ended_before or program_done):
+                # The program had done its work before the signal came; the
+                # wrapper then puts the output in place whatever comes, so
+                # that it is the new text whole.
+                with open(out, "rb") as f:
+                    if f.read() == KEPT:
+                        failures.append(f"{what}: exit code 0, yet the output is as it was")
                 finished_first += 1
                 continue
             if run.returncode == -sig and seen <= {run.pid}:
@@ -272,7 +291,7 @@ def group(options):
         hangs += 1
         failures.append(f"the run after them: {stuck}")
     print(f"{runs} runs signalled, {hangs} hangs, exit codes {dict(sorted(codes.items()))}, "
-          f"{finished_first} finished before the signal, {before_start} ended by it before the wrapper's first line")
+          f"{finished_first} whose program had finished before the signal, {before_start} ended by it before the wrapper's first line")
     for failure in failures:
         print(f"FAILED: {failure}", file=sys.stderr)
     expect(not failures, f"{len(failures)} of {runs} runs went wrong")
