@@ -480,14 +480,28 @@ FEED_PAUSE_S = 3
 
 def feed_slowly(fifo, data):
     def feed():
-        with open(fifo, "wb") as f:
-            f.write(data[:len(data) // 2])
-            f.flush()
-            time.sleep(FEED_PAUSE_S)
-            f.write(data[len(data) // 2:])
+        try:
+            with open(fifo, "wb") as f:
+                f.write(data[:len(data) // 2])
+                f.flush()
+                time.sleep(FEED_PAUSE_S)
+                f.write(data[len(data) // 2:])
+        except BrokenPipeError:
+            pass  # the run that should have read it has ended: its failure says so
     thread = threading.Thread(target=feed)
     thread.start()
+    thread.fifo = fifo
     return thread
+
+
+def stop_feeding(feeder):
+    """Once the run has ended: a writer still waiting for a reader (the run
+    never opened the FIFO) is let through, so that the run's failure is
+    told rather than the test waiting for good."""
+    if feeder.is_alive():
+        reader = os.open(feeder.fifo, os.O_RDONLY | os.O_NONBLOCK)
+        os.close(reader)
+    feeder.join()
 
 
 def rendered(text):
@@ -536,7 +550,7 @@ def progress(options):
         except progress_watch.Stuck as stuck:
             raise Failure(str(stuck))
         finally:
-            feeder.join()
+            stop_feeding(feeder)
         expect(run.returncode == 0, f"exit code {run.returncode}: {stdout!r} {stderr!r}")
         shown = stdout.decode("utf-8", "replace")
         if terminal:
@@ -565,7 +579,7 @@ def progress(options):
         try:
             run.wait()
         finally:
-            feeder.join()
+            stop_feeding(feeder)
     expect(run.returncode == 0, f"exit code {run.returncode} with stderr on a file")
     expect(os.path.getsize(log) == 0, f"stderr is a file, yet it got {open(log, 'rb').read()!r}")
     print("on a file: stderr empty")
@@ -576,7 +590,7 @@ def progress(options):
         try:
             shown, filed, code = run_split(command, env, options.work, terminal_stream)
         finally:
-            feeder.join()
+            stop_feeding(feeder)
         expect(code == 0, f"exit code {code} with {terminal_stream} alone on a terminal")
         if terminal_stream == "stdout":
             expect(b"reading" not in filed and b"\r" not in filed,
