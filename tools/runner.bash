@@ -24,7 +24,6 @@
 
 runner_library="${BASH_SOURCE[0]}"
 runner_grace_s=5
-server_linger_s=3
 # Xvfb writes its display number once it listens. It is waited for as long
 # as it lives, however busy the machine is; a server that dies without
 # giving one, or that is still silent after xvfb_quiet_limit_s seconds (it
@@ -282,12 +281,8 @@ runner_start() {
   if [ -z "${DISPLAY:-}" ]; then runner_use_prefix_display || rc=$?; fi
   if [ $rc -eq 0 ]; then runner_set_up_prefix || rc=$?; fi
   # A new server: the first program starts the prefix's background
-  # processes with its own streams; this one has none. The server stays
-  # for server_linger_s once its last program has gone (Debian's wineserver
-  # command asks for none): one that leaves at once can take a program
-  # that connects in that instant with it, which then ends with exit 0
-  # having done nothing, as the warm-up's end and the program's start meet.
-  if [ $rc -eq 0 ] && runner_step setsid wineserver -p"$server_linger_s"; then
+  # processes with its own streams; this one has none.
+  if [ $rc -eq 0 ] && runner_step setsid wineserver; then
     runner_step setsid "${in_japanese[@]}" "$loader" cmd.exe /c exit || true
   fi
   exec {lock}>&-
