@@ -332,10 +332,18 @@ runner_run() {
   runner_rc=$?
   set -e
   runner_program=""
-  trap '' HUP INT TERM
+  # From here a signal is only noted (runner_late_signal): the program has
+  # ended, and its caller decides what its text becomes. A program that a
+  # signal to the run's group ended can end with 0 before this shell has
+  # taken its own share of the signal.
+  runner_late_signal=0
+  trap 'runner_late_signal=1' HUP
+  trap 'runner_late_signal=2' INT
+  trap 'runner_late_signal=15' TERM
   case "$runner_rc" in
     $control_c_exit) runner_rc=130 ;& 
     129 | 143) runner_say_interrupted ;;
+    130) runner_said_interrupted=1 ;;  # the program said so itself
   esac
 }
 
@@ -347,7 +355,10 @@ runner_trap_signals() {
   trap 'runner_interrupted 15' TERM
 }
 
+runner_said_interrupted=0
 runner_say_interrupted() {
+  [ "$runner_said_interrupted" -eq 0 ] || return 0
+  runner_said_interrupted=1
   if [ -n "${runner_interrupted_message:-}" ]; then echo "$runner_interrupted_message" >&2; fi
 }
 
@@ -366,7 +377,7 @@ runner_interrupted() {
     # signal interrupted (bash keeps it no more): the signal reached the
     # program as well, and a Ctrl-C, which it takes once it is set up, had
     # it say so itself.
-    if [ $rc -eq 130 ] || { [ $rc -eq 127 ] && [ "$1" -eq 2 ]; }; then said=1; fi
+    if [ $rc -eq 130 ] || { [ $rc -eq 127 ] && [ "$1" -eq 2 ]; }; then said=1; runner_said_interrupted=1; fi
     runner_program=""
   fi
   if [ $said -eq 0 ]; then runner_say_interrupted; fi
