@@ -70,18 +70,17 @@ display_answers() {
 
 # Starts CMD in the background, in a session of its own, with none of this
 # shell's files and OUT as its standard output (its input and errors go
-# nowhere); its pid in detached_pid. HUP, INT and TERM are ignored across
-# the fork and put back for CMD: a signal to the run's process group in
-# the instant before CMD has its session would otherwise end it there.
+# nowhere); its pid in detached_pid. A signal to the run's process group in
+# the instant before CMD has its session ends it there, before it has
+# started, and reaches this shell too, whose trap then ends the run: the
+# traps stay as they are across the fork. (Ignoring the signals across it
+# and putting the saved traps back lost any signal of that instant, and one
+# that came while the traps were being saved cut their text short.)
 detached() {
-  local out=$1 traps
+  local out=$1
   shift
-  traps=$(trap -p HUP INT TERM)
-  trap '' HUP INT TERM
   (only_streams setsid env --default-signal=HUP,INT,TERM "$@") </dev/null >"$out" 2>/dev/null &
   detached_pid=$!
-  trap - HUP INT TERM
-  eval "$traps"
 }
 
 # Stops the process PID: Ctrl-C first, then for good after the grace period.
@@ -100,7 +99,8 @@ stop_program() {
 # messages.
 start_xvfb() {
   local who=$1 fdfile display="" waited=0
-  fdfile=$(mktemp)
+  runner_scratch=$(mktemp)
+  fdfile=$runner_scratch
   detached "$fdfile" Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp
   xvfb_pid=$detached_pid
   while [ ! -s "$fdfile" ] && kill -0 "$xvfb_pid" 2>/dev/null && [ "$waited" -lt $((xvfb_quiet_limit_s * 20)) ]; do
@@ -109,6 +109,7 @@ start_xvfb() {
   done
   display=$(head -n 1 "$fdfile")
   rm -f "$fdfile"
+  runner_scratch=""
   if [ -z "$display" ]; then
     if kill -0 "$xvfb_pid" 2>/dev/null; then
       echo "$who: Xvfb gave no display within ${xvfb_quiet_limit_s} s" >&2
@@ -221,10 +222,25 @@ runner_use_prefix_display() {
   runner_own_xvfb=pending
   start_xvfb "$runner_name" || return 3
   runner_own_xvfb=$xvfb_pid
+  # The Xvfb becomes the prefix's only once its keeper has its session: a
+  # keeper that a signal to the group ended before then would leave it for
+  # good. Until the record is there no other run looks (the prefix's lock).
+  local ready
+  runner_scratch=$(mktemp)
+  ready=$runner_scratch
+  detached "$ready" "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
+    "$runner_library" "$xvfb_pid" "$record"
+  while [ ! -s "$ready" ] && kill -0 "$detached_pid" 2>/dev/null; do sleep 0.05; done
+  local keeper_started
+  keeper_started=$(cat "$ready")
+  rm -f -- "$ready"
+  runner_scratch=""
+  if [ "$keeper_started" != ready ]; then
+    echo "$runner_name: the keeper of the display did not start" >&2
+    return 3
+  fi
   echo "$xvfb_pid ${DISPLAY#:}" >"$record.partial"
   mv -f -- "$record.partial" "$record"
-  detached /dev/null "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
-    "$runner_library" "$xvfb_pid" "$record"
   runner_own_xvfb=""
 }
 
@@ -236,6 +252,8 @@ runner_use_prefix_display() {
 runner_keep_display() {
   local xvfb=$1 record=$2
   exec {users}>>"$WINEPREFIX.users"
+  echo ready
+  exec >/dev/null
   while :; do
     wineserver -w
     flock -x "$users"
@@ -268,13 +286,10 @@ runner_start() {
   runner_step flock -s "$lock"
   # Not this shell's child: a `wait` that a signal interrupted can leave
   # bash waiting for any child, and the guard lives as long as this shell.
-  local traps
-  traps=$(trap -p HUP INT TERM)
-  trap '' HUP INT TERM
+  # A signal to the group that ends it before it has its session ends this
+  # run too, before there is a program to guard.
   exec {runner_guard}> >(setsid env --default-signal=HUP,INT,TERM "${runner_library%/*}/wine-run-watch" $$ \
     <&0 >/dev/null 2>&1 &)
-  trap - HUP INT TERM
-  eval "$traps"
   exec {lock}>&-
   exec {lock}>>"$WINEPREFIX.lock"
   runner_step flock "$lock"
@@ -387,7 +402,10 @@ runner_interrupted() {
 # For the caller's EXIT trap: the program goes, and the guard is told the
 # run has ended it.
 runner_own_xvfb=""
+# A file of the run's start that is removed should the run end there.
+runner_scratch=""
 runner_clean_up() {
+  if [ -n "$runner_scratch" ]; then rm -f -- "$runner_scratch"; fi
   if [ -n "$runner_own_xvfb" ]; then
     if [ "$runner_own_xvfb" = pending ]; then runner_own_xvfb=${xvfb_pid:-}; fi
     if [ -n "$runner_own_xvfb" ]; then kill "$runner_own_xvfb" 2>/dev/null || true; fi
