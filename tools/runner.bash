@@ -327,8 +327,17 @@ runner_step() {
   return $rc
 }
 
+# Tells the guard LINE. A guard that a signal to the run's group ended
+# before it had its session is no more, and this run is ending by that
+# signal too: its trap, not a SIGPIPE, has the last word.
+runner_tell_guard() {
+  trap '' PIPE
+  echo "$1" >&"$runner_guard" 2>/dev/null || true
+  trap - PIPE
+}
+
 # Tells the guard a FILE to remove should the run vanish.
-runner_remove_at_end() { echo "file $1" >&"$runner_guard"; }
+runner_remove_at_end() { runner_tell_guard "file $1"; }
 
 # Runs PROGRAM ARGS... (after runner_start) with the caller's streams, its
 # exit code in runner_rc. A signal to the run ends it as this file's head
@@ -341,7 +350,7 @@ runner_run() {
   # its work), and with Ctrl-C ignored the trap below stops it instead.
   (trap '' INT; only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
   runner_program=$!
-  echo "program $runner_program" >&"$runner_guard"
+  runner_tell_guard "program $runner_program"
   set +e
   wait "$runner_program"
   runner_rc=$?
@@ -414,5 +423,5 @@ runner_clean_up() {
     stop_program "$runner_program"
     wait "$runner_program" 2>/dev/null || true
   fi
-  if [ -n "$runner_guard" ]; then echo done >&"$runner_guard" 2>/dev/null || true; fi
+  if [ -n "$runner_guard" ]; then runner_tell_guard done; fi
 }

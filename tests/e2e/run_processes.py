@@ -10,7 +10,8 @@ CASE is one of:
              of the wrapper aside, which no process reports), the
              "interrupted" message comes with every signal but SIGKILL; the
              program and the run's guard are gone a few seconds after the
-             wrapper; the existing output is as it was.
+             wrapper; the existing output is as it was. SIGTERM to a
+             wrapper whose guard has gone ends it in the same way.
   group      SIGINT (as Ctrl-C sends it) and SIGTERM (as timeout(1) or a
              service manager does) to the run's whole process group, at
              delays spread over a 10^6-vertex run, the first second among
@@ -174,41 +175,49 @@ def killed(options):
     out = os.path.join(options.work, "out.obj")
     env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
     tried = 0
-    for victim in ("wrapper", "program"):
-        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
-            what = f"{signal.Signals(sig).name} to the {victim}"
-            with open(out, "wb") as f:
-                f.write(KEPT)
-            run = progress_watch.start(host_command(options, mesh, out), env=env, cwd=options.work)
-            # The moment: once the Windows program is there and has said
-            # its first line.
-            program = program_of(run)
-            if program is None or not first_line(run):
-                raise ended_early(run, what)
-            guards = guards_of(run.pid)
-            expect(guards, f"{what}: the run has no guard")
-            try:
-                os.kill(program if victim == "program" else run.pid, sig)
-            except ProcessLookupError:
-                raise ended_early(run, what)
-            try:
-                _, stderr = progress_watch.wait_watched(run, "the run")
-            except progress_watch.Stuck as stuck:
-                raise Failure(f"{what}: {stuck}")
-            stderr = stderr.decode("utf-8", "replace")
-            if run.returncode == 0:
-                raise Failure(f"{what}: the run had ended well before the signal came: {stderr!r}")
-            # A SIGKILLed wrapper reports nothing: it is simply gone.
-            expected = -sig if victim == "wrapper" and sig == signal.SIGKILL else 128 + sig
-            expect(run.returncode == expected, f"{what}: exit code {run.returncode}, expected {expected}: {stderr!r}")
-            if sig != signal.SIGKILL:
-                expect(stderr.count("tarvolin-host: interrupted\n") == 1,
-                       f"{what}: not one \"interrupted\" on stderr: {stderr!r}")
-            waited = wait_gone([program] + guards, what)
-            with open(out, "rb") as f:
-                expect(f.read() == KEPT, f"{what}: the output was written")
-            print(f"{what}: exit {run.returncode}, program and guard gone after {waited:.1f} s")
-            tried += 1
+    # The last: a wrapper whose guard a signal to the group ended before it
+    # had its session of its own (here: SIGKILL to the guard) is still
+    # ended by its own signal, not by the pipe to that guard.
+    for victim, sig in [(victim, sig) for victim in ("wrapper", "program")
+                        for sig in (signal.SIGKILL, signal.SIGTERM, signal.SIGINT, signal.SIGHUP)] + \
+            [("wrapper without its guard", signal.SIGTERM)]:
+        what = f"{signal.Signals(sig).name} to the {victim}"
+        with open(out, "wb") as f:
+            f.write(KEPT)
+        run = progress_watch.start(host_command(options, mesh, out), env=env, cwd=options.work)
+        # The moment: once the Windows program is there and has said
+        # its first line.
+        program = program_of(run)
+        if program is None or not first_line(run):
+            raise ended_early(run, what)
+        guards = guards_of(run.pid)
+        expect(guards, f"{what}: the run has no guard")
+        if victim == "wrapper without its guard":
+            for guard in guards:
+                os.kill(guard, signal.SIGKILL)
+            wait_gone(guards, "the guard")
+        try:
+            os.kill(program if victim == "program" else run.pid, sig)
+        except ProcessLookupError:
+            raise ended_early(run, what)
+        try:
+            _, stderr = progress_watch.wait_watched(run, "the run")
+        except progress_watch.Stuck as stuck:
+            raise Failure(f"{what}: {stuck}")
+        stderr = stderr.decode("utf-8", "replace")
+        if run.returncode == 0:
+            raise Failure(f"{what}: the run had ended well before the signal came: {stderr!r}")
+        # A SIGKILLed wrapper reports nothing: it is simply gone.
+        expected = -sig if victim.startswith("wrapper") and sig == signal.SIGKILL else 128 + sig
+        expect(run.returncode == expected, f"{what}: exit code {run.returncode}, expected {expected}: {stderr!r}")
+        if sig != signal.SIGKILL:
+            expect(stderr.count("tarvolin-host: interrupted\n") == 1,
+                   f"{what}: not one \"interrupted\" on stderr: {stderr!r}")
+        waited = wait_gone([program] + guards, what)
+        with open(out, "rb") as f:
+            expect(f.read() == KEPT, f"{what}: the output was written")
+        print(f"{what}: exit {run.returncode}, program and guard gone after {waited:.1f} s")
+        tried += 1
     print(f"{tried} runs killed")
 
 
