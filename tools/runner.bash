@@ -12,6 +12,9 @@
 # there after runner_grace_s seconds, SIGKILL; the script's exit code is
 # 128 + the signal.
 #
+# A server that a run starts is held (runner_keep_server) until no run on
+# the prefix is in progress.
+#
 # A run without DISPLAY gets the prefix's own Xvfb: one per prefix, shared
 # by every run on it, in a session of its own, started by the first and
 # taken down once the prefix's server has gone. A display of each run's
@@ -158,10 +161,11 @@ runner_environment() {
   fi
   export WINEDEBUG="${WINEDEBUG:--all}"
   export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-  # The Japanese locale is Wine's, not the caller's: the runner's own
-  # messages stay in the caller's language.
-  in_japanese=(env -u LANGUAGE LC_ALL=ja_JP.UTF-8)
 }
+
+# The Japanese locale is Wine's, not the caller's: the runner's own
+# messages stay in the caller's language.
+in_japanese=(env -u LANGUAGE LC_ALL=ja_JP.UTF-8)
 
 # Sets the prefix up once, for the one architecture it is made for (the
 # stamp names it).
@@ -295,13 +299,45 @@ runner_start() {
   runner_step flock "$lock"
   if [ -z "${DISPLAY:-}" ]; then runner_use_prefix_display || rc=$?; fi
   if [ $rc -eq 0 ]; then runner_set_up_prefix || rc=$?; fi
-  # A new server: the first program starts the prefix's background
-  # processes with its own streams; this one has none.
-  if [ $rc -eq 0 ] && runner_step setsid wineserver; then
-    runner_step setsid "${in_japanese[@]}" "$loader" cmd.exe /c exit || true
-  fi
+  if [ $rc -eq 0 ] && runner_step setsid wineserver; then runner_hold_server; fi
   exec {lock}>&-
   return $rc
+}
+
+# A server that this run has just started gets its holder (see
+# runner_keep_server), and the run goes on once the holder is there; it
+# goes on without one should the holder fail.
+runner_hold_server() {
+  runner_scratch=$(mktemp)
+  local said=$runner_scratch holder=""
+  detached "$said" "$BASH" -c '. "$1"; runner_keep_server "$2"' tarvolin-server-keeper "$runner_library" "$loader"
+  while ! grep -q ready "$said" && kill -0 "$detached_pid" 2>/dev/null; do
+    if [ -z "$holder" ]; then read -r _ holder <"$said" || holder=""; fi
+    if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then break; fi
+    sleep 0.05
+  done
+  rm -f -- "$said"
+  runner_scratch=""
+}
+
+# The holder of the prefix's server, in a session of its own: a Windows
+# program of no run's (a command interpreter that waits on a pipe), there
+# for as long as any run holds PREFIX.users, and the first program of its
+# server, so it starts the prefix's background processes, with none of a
+# run's streams. Once no run holds the lock, it ends the holder, holding
+# the lock until the server has gone, so that no run starts meanwhile.
+# Without it, the server shuts down whenever its last program ends, and a
+# program that connects in that instant ends with 0, having done nothing;
+# one that connects just after finds no server and starts one of its own.
+# It says "holder PID", then the holder says "ready".
+runner_keep_server() {
+  local loader=$1 users holder
+  exec {users}>>"$WINEPREFIX.users"
+  exec {holder}> >(only_streams "${in_japanese[@]}" "$loader" 'C:\windows\system32\cmd.exe' /q /k echo ready 2>/dev/null)
+  echo "holder $!"
+  flock -x "$users"
+  exec {holder}>&- >/dev/null
+  wineserver -w
 }
 
 # Runs a step of the run's start as a child that is waited for, so that a

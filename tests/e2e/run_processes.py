@@ -22,7 +22,8 @@ CASE is one of:
   shared     two runs without a display on one prefix, the first of which
              starts the prefix's server: the first is interrupted while the
              second works, and the second and the runs that start after it
-             still get their windows and exit 0.
+             still get their windows and exit 0. The server is held by one
+             keeper while a run is in progress, which goes once none is.
   bad_display a DISPLAY that names no X server: the run says so, naming
              DISPLAY.
   captured   one run holds the prefix busy (its dialog waits for a person)
@@ -93,6 +94,21 @@ def guards_of(pid):
     """The pids of tools/wine-run-watch processes that watch `pid`."""
     return [guard for guard, words in progress_watch.process_command_lines()
             if any(w.endswith(b"wine-run-watch") for w in words[:2]) and str(pid).encode() in words]
+
+
+def server_keepers(options):
+    """The pids of the keepers that hold the prefix's server."""
+    prefix = ("WINEPREFIX=" + os.path.join(options.build, "wineprefix")).encode()
+    keepers = []
+    for pid, words in progress_watch.process_command_lines():
+        if b"tarvolin-server-keeper" in words:
+            try:
+                with open(f"/proc/{pid}/environ", "rb") as f:
+                    if prefix in f.read().split(b"\0"):
+                        keepers.append(pid)
+            except OSError:
+                continue
+    return keepers
 
 
 def alive(pid):
@@ -339,6 +355,10 @@ def shared(options):
             _, stderr = progress_watch.wait_watched(run, "a run beside")
             expect(run.returncode == 0, f"the run started beside the interrupted one exits {run.returncode}: "
                                         f"{stderr!r}")
+        # The server is held while a run is in progress, by one keeper.
+        keepers = server_keepers(options)
+        expect(second.poll() is not None or len(keepers) == 1,
+               f"while a run is in progress the prefix's server has {len(keepers)} keepers, not one")
         # Runs that start while the second one works, and after it.
         later = 0
         while True:
@@ -351,6 +371,8 @@ def shared(options):
                 break
         _, stderr = progress_watch.wait_watched(second, "the second run")
         expect(second.returncode == 0, f"the second run exits {second.returncode}: {stderr!r}")
+        # With no run in progress, the holder lets the server go.
+        wait_gone(server_keepers(options), "the keeper of the prefix's server, once no run is in progress,")
         print(f"the first run interrupted; the second, {len(beside)} runs beside and {later} later runs "
               "on the prefix exit 0")
     finally:
