@@ -429,15 +429,22 @@ runner_interrupted() {
   if [ -n "$runner_program" ]; then
     local rc=127
     if kill -0 "$runner_program" 2>/dev/null; then
-      stop_program "$runner_program"
+      # Bash's own notice of a program that a signal ended is not the
+      # run's to say.
+      stop_program "$runner_program" 2>/dev/null
       wait "$runner_program" 2>/dev/null
       rc=$?
     fi
     # 127: gone before this trap ran, its status with the wait that the
     # signal interrupted (bash keeps it no more): the signal reached the
     # program as well, and a Ctrl-C, which it takes once it is set up, had
-    # it say so itself.
-    if [ $rc -eq 130 ] || { [ $rc -eq 127 ] && [ "$1" -eq 2 ]; }; then said=1; runner_said_interrupted=1; fi
+    # it say so itself. So did one that a signal of its own ended after a
+    # Ctrl-C, bar this trap's SIGKILL: a second Ctrl-C (one to the group,
+    # then this trap's) can crash a 32-bit Wine program as it ends itself.
+    if [ $rc -eq 130 ] || { [ "$1" -eq 2 ] && [ $rc -ne 137 ] && [ $rc -ge 127 ]; }; then
+      said=1
+      runner_said_interrupted=1
+    fi
     runner_program=""
   fi
   if [ $said -eq 0 ]; then runner_say_interrupted; fi
