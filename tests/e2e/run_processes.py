@@ -269,6 +269,10 @@ def group(options):
                 os.killpg(run.pid, sig)
             except ProcessLookupError:
                 ended_before = True
+            # A program still there once the signal has gone out had it
+            # before its end; one gone by then may have ended in the instant
+            # between the watch above and the signal.
+            there_after = progress_watch.windows_program_of(run.pid) is not None
             runs += 1
             try:
                 _, stderr = progress_watch.wait_watched(run, "the run")
@@ -278,7 +282,7 @@ def group(options):
                 continue
             stderr = stderr.decode("utf-8", "replace")
             codes[run.returncode] += 1
-            if run.returncode == 0 and (ended_before or program_done):
+            if run.returncode == 0 and (ended_before or program_done or not there_after):
                 # The program had done its work before the signal came; the
                 # wrapper then puts the output in place whatever comes, so
                 # that it is the new text whole.
