@@ -12,8 +12,8 @@
 # there after runner_grace_s seconds, SIGKILL; the script's exit code is
 # 128 + the signal.
 #
-# A server that a run starts is held (runner_keep_server) until no run on
-# the prefix is in progress.
+# The prefix's server is held (runner_keep_server) while a run on the
+# prefix is in progress.
 #
 # A run without DISPLAY gets the prefix's own Xvfb: one per prefix, shared
 # by every run on it, in a session of its own, started by the first and
@@ -26,6 +26,7 @@
 # linger, whichever run is on the prefix then.
 
 runner_library="${BASH_SOURCE[0]}"
+case "$runner_library" in /*) ;; *) runner_library=$PWD/$runner_library ;; esac
 runner_grace_s=5
 # Xvfb writes its display number once it listens. It is waited for as long
 # as it lives, however busy the machine is; a server that dies without
@@ -299,45 +300,65 @@ runner_start() {
   runner_step flock "$lock"
   if [ -z "${DISPLAY:-}" ]; then runner_use_prefix_display || rc=$?; fi
   if [ $rc -eq 0 ]; then runner_set_up_prefix || rc=$?; fi
-  if [ $rc -eq 0 ] && runner_step setsid wineserver; then runner_hold_server; fi
+  if [ $rc -eq 0 ]; then runner_hold_server; fi
   exec {lock}>&-
   return $rc
 }
 
-# A server that this run has just started gets its holder (see
-# runner_keep_server), and the run goes on once the holder is there; it
-# goes on without one should the holder fail.
+# The prefix's server gets its holder (see runner_keep_server) unless it has
+# one, whoever started it (a server of the runner's own where none runs),
+# and the run goes on once the holder is there; it goes on without one
+# should the holder fail. Under the prefix's lock: one keeper at a time,
+# its pid in PREFIX.keeper.
 runner_hold_server() {
+  local record="$WINEPREFIX.keeper" keeper
+  if read -r keeper 2>/dev/null <"$record" && grep -qz '^tarvolin-server-keeper$' "/proc/$keeper/cmdline" 2>/dev/null; then
+    return 0
+  fi
+  runner_step setsid wineserver || true
   runner_scratch=$(mktemp)
   local said=$runner_scratch holder=""
-  detached "$said" "$BASH" -c '. "$1"; runner_keep_server "$2"' tarvolin-server-keeper "$runner_library" "$loader"
+  detached "$said" "$BASH" -c '. "$1"; runner_keep_server "$2" "$3"' tarvolin-server-keeper "$runner_library" \
+    "$loader" "$record"
   while ! grep -q ready "$said" && kill -0 "$detached_pid" 2>/dev/null; do
     if [ -z "$holder" ]; then read -r _ holder <"$said" || holder=""; fi
     if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then break; fi
     sleep 0.05
   done
+  if grep -q ready "$said"; then
+    echo "$detached_pid" >"$record.partial"
+    mv -f -- "$record.partial" "$record"
+  fi
   rm -f -- "$said"
   runner_scratch=""
 }
 
+# Seconds that Wine's server takes at most to end once its last program
+# has gone: it asks its background processes to leave, kills them two
+# seconds later and ends four seconds after it asked.
+server_end_s=6
+
 # The holder of the prefix's server, in a session of its own: a Windows
 # program of no run's (a command interpreter that waits on a pipe), there
-# for as long as any run holds PREFIX.users, and the first program of its
-# server, so it starts the prefix's background processes, with none of a
-# run's streams. Once no run holds the lock, it ends the holder, holding
-# the lock until the server has gone, so that no run starts meanwhile.
+# for as long as any run holds PREFIX.users, and, on a new server, its first
+# program, so it starts the prefix's background processes, with none of a
+# run's streams. Once no run holds the lock, it ends the holder, and holds
+# the lock while the server ends, so that no run starts in that instant.
 # Without it, the server shuts down whenever its last program ends, and a
-# program that connects in that instant ends with 0, having done nothing;
-# one that connects just after finds no server and starts one of its own.
-# It says "holder PID", then the holder says "ready".
+# program that connects in that instant ends with 0, having done nothing.
+# A server that something else keeps (a program not of a run) is left to
+# it after server_end_s seconds. It says "holder PID", then the holder says
+# "ready"; RECORD, its own record, goes with it.
 runner_keep_server() {
-  local loader=$1 users holder
+  local loader=$1 record=$2 users holder
   exec {users}>>"$WINEPREFIX.users"
   exec {holder}> >(only_streams "${in_japanese[@]}" "$loader" 'C:\windows\system32\cmd.exe' /q /k echo ready 2>/dev/null)
   echo "holder $!"
   flock -x "$users"
   exec {holder}>&- >/dev/null
-  wineserver -w
+  timeout "$server_end_s" wineserver -w || true
+  local keeper
+  if read -r keeper 2>/dev/null <"$record" && [ "$keeper" = "$$" ]; then rm -f -- "$record"; fi
 }
 
 # Runs a step of the run's start as a child that is waited for, so that a
