@@ -87,12 +87,22 @@ detached() {
   detached_pid=$!
 }
 
+# Whether the process PID is there and has not ended: one that has ended
+# stays a zombie until its parent reaps it, and an orphan's new parent may
+# do so late; kill -0 still finds a zombie.
+process_alive() {
+  local stat
+  { read -r stat </proc/"$1"/stat; } 2>/dev/null || return 1
+  stat=${stat##*) }
+  [ "${stat%% *}" != Z ]
+}
+
 # Stops the process PID: Ctrl-C first, then for good after the grace period.
 stop_program() {
   local pid=$1 waited
   kill -INT "$pid" 2>/dev/null || return 0
   for ((waited = 0; waited < runner_grace_s * 10; waited++)); do
-    kill -0 "$pid" 2>/dev/null || return 0
+    process_alive "$pid" || return 0
     sleep 0.1
   done
   kill -KILL "$pid" 2>/dev/null || true
@@ -322,7 +332,7 @@ runner_hold_server() {
     "$loader" "$record"
   while ! grep -q ready "$said" && kill -0 "$detached_pid" 2>/dev/null; do
     if [ -z "$holder" ]; then read -r _ holder <"$said" || holder=""; fi
-    if [ -n "$holder" ] && ! kill -0 "$holder" 2>/dev/null; then break; fi
+    if [ -n "$holder" ] && ! process_alive "$holder"; then break; fi
     sleep 0.05
   done
   if grep -q ready "$said"; then
