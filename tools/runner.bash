@@ -77,9 +77,8 @@ display_answers() {
 # nowhere); its pid in detached_pid. A signal to the run's process group in
 # the instant before CMD has its session ends it there, before it has
 # started, and reaches this shell too, whose trap then ends the run: the
-# traps stay as they are across the fork. (Ignoring the signals across it
-# and putting the saved traps back lost any signal of that instant, and one
-# that came while the traps were being saved cut their text short.)
+# traps stay as they are across the fork: ignoring the signals across it
+# lost any signal of that instant.
 detached() {
   local out=$1
   shift
