@@ -96,6 +96,24 @@ process_alive() {
   [ "${stat%% *}" != Z ]
 }
 
+# The pid of the prefix's Wine server (nothing when none runs): the process
+# that holds the lock in the prefix's server folder, which Wine names by the
+# prefix's device and inode (`wineserver -w` has it open too, waiting).
+prefix_server() {
+  local id pid link lock
+  id=$(stat -L -c '%D %i' -- "$WINEPREFIX" 2>/dev/null) || return 0
+  id=$(printf 'server-%s-%x' "${id% *}" "${id#* }")
+  for pid in $(pgrep '^wineserver'); do
+    link=$(find "/proc/$pid/fd" -lname "*/$id/lock" -print -quit 2>/dev/null)
+    [ -n "$link" ] || continue
+    lock=$(stat -L -c %i -- "$link" 2>/dev/null) || continue
+    if grep -qE "^[0-9]+: POSIX +ADVISORY +WRITE +$pid +[0-9a-f]+:[0-9a-f]+:$lock " /proc/locks; then
+      echo "$pid"
+      return 0
+    fi
+  done
+}
+
 # Stops the process PID: Ctrl-C first, then for good after the grace period.
 stop_program() {
   local pid=$1 waited
@@ -311,20 +329,37 @@ runner_start() {
   if [ $rc -eq 0 ]; then runner_set_up_prefix || rc=$?; fi
   if [ $rc -eq 0 ]; then runner_hold_server; fi
   exec {lock}>&-
+  if [ $rc -eq 0 ]; then runner_tell_guard "server $runner_server"; fi
   return $rc
+}
+
+# runner_hold_server, under the prefix's lock, for a run made again.
+runner_hold_server_again() {
+  local lock
+  exec {lock}>>"$WINEPREFIX.lock"
+  runner_step flock "$lock"
+  runner_hold_server
+  exec {lock}>&-
+  runner_tell_guard "server $runner_server"
 }
 
 # The prefix's server gets its holder (see runner_keep_server) unless it has
 # one, whoever started it (a server of the runner's own where none runs),
 # and the run goes on once the holder is there; it goes on without one
 # should the holder fail. Under the prefix's lock: one keeper at a time,
-# its pid in PREFIX.keeper.
+# its pid and its server's in PREFIX.keeper; a keeper whose server has gone
+# (Wine's server can crash) holds nothing, and a new server gets a keeper
+# of its own. The server's pid in runner_server.
+runner_server=""
 runner_hold_server() {
-  local record="$WINEPREFIX.keeper" keeper
-  if read -r keeper 2>/dev/null <"$record" && grep -qz '^tarvolin-server-keeper$' "/proc/$keeper/cmdline" 2>/dev/null; then
+  local record="$WINEPREFIX.keeper" keeper server
+  if read -r keeper server 2>/dev/null <"$record" && [ -n "$server" ] && process_alive "$server" &&
+    grep -qz '^tarvolin-server-keeper$' "/proc/$keeper/cmdline" 2>/dev/null; then
+    runner_server=$server
     return 0
   fi
   runner_step setsid wineserver || true
+  runner_server=$(prefix_server)
   runner_scratch=$(mktemp)
   local said=$runner_scratch holder=""
   detached "$said" "$BASH" -c '. "$1"; runner_keep_server "$2" "$3"' tarvolin-server-keeper "$runner_library" \
@@ -334,8 +369,8 @@ runner_hold_server() {
     if [ -n "$holder" ] && ! process_alive "$holder"; then break; fi
     sleep 0.05
   done
-  if grep -q ready "$said"; then
-    echo "$detached_pid" >"$record.partial"
+  if grep -q ready "$said" && [ -n "$runner_server" ]; then
+    echo "$detached_pid $runner_server" >"$record.partial"
     mv -f -- "$record.partial" "$record"
   fi
   rm -f -- "$said"
@@ -367,7 +402,7 @@ runner_keep_server() {
   exec {holder}>&- >/dev/null
   timeout "$server_end_s" wineserver -w || true
   local keeper
-  if read -r keeper 2>/dev/null <"$record" && [ "$keeper" = "$$" ]; then rm -f -- "$record"; fi
+  if read -r keeper _ 2>/dev/null <"$record" && [ "$keeper" = "$$" ]; then rm -f -- "$record"; fi
 }
 
 # Runs a step of the run's start as a child that is waited for, so that a
@@ -409,16 +444,57 @@ runner_remove_at_end() { runner_tell_guard "file $1"; }
 # exit code in runner_rc. A signal to the run ends it as this file's head
 # says; runner_interrupted_message, if set, is then said unless the program
 # said so itself (it exits 130 on Ctrl-C after saying it).
+#
+# Wine's server can crash, and a program whose server has gone ends with 0
+# having done nothing, or waits for good (its guard then ends it): the exit
+# code is then server_lost_exit, with a message. Where TARVOLIN_RUN_AGAIN_LOG
+# names a file (the tests set it, so that a crash of Wine's does not fail
+# them), such a run is made again, once, on a new server, and logged there
+# instead; only where it can be, with the program's standard input a
+# terminal, /dev/null or closed (a pipe or a file would have been read
+# already), and after the caller's runner_before_again, if it has one.
+server_lost_exit=4
 runner_run() {
+  local runs=0
+  while :; do
+    runs=$((runs + 1))
+    runner_run_once "$@"
+    [ "$runner_server_lost" -eq 1 ] || return 0
+    if [ $runs -eq 1 ] && runner_may_run_again; then
+      echo "$(date '+%F %T') $runner_name: Wine's server for $WINEPREFIX ended under the program," \
+        "which was run again: $*" >>"$TARVOLIN_RUN_AGAIN_LOG"
+      runner_trap_signals
+      if declare -F runner_before_again >/dev/null; then runner_before_again; fi
+      runner_hold_server_again
+      continue
+    fi
+    echo "$runner_name: Wine's server for $WINEPREFIX ended while the program ran (Wine crashed, or" \
+      "something stopped its server), so what the program did is not known" >&2
+    return 0
+  done
+}
+
+runner_may_run_again() {
+  [ -n "${TARVOLIN_RUN_AGAIN_LOG:-}" ] && [ "$runner_late_signal" -eq 0 ] &&
+    { [ -c /dev/stdin ] || [ ! -e /dev/stdin ]; }
+}
+
+runner_server_lost=0
+runner_run_once() {
   # It starts with Ctrl-C ignored, which Wine, once it has set itself up,
   # replaces with its own handler: a Ctrl-C before then would end the
   # program without a word (by the signal, or with exit 0 as if it had done
   # its work), and with Ctrl-C ignored the trap below stops it instead.
-  (trap '' INT; only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
+  # The program tells the guard itself who it is, before it starts: a run
+  # killed outright in the instant after the fork leaves no program that the
+  # guard does not know.
+  (trap '' INT; runner_tell_guard "program $BASHPID"; only_streams "${in_japanese[@]}" "$loader" "$@") <&0 &
   runner_program=$!
-  runner_tell_guard "program $runner_program"
   set +e
-  wait "$runner_program"
+  # The exit code says how it ended: bash's notice of a program that a
+  # signal ended (the guard's SIGKILL of one whose server has gone among
+  # them) is not the run's to say.
+  wait "$runner_program" 2>/dev/null
   runner_rc=$?
   set -e
   runner_program=""
@@ -430,10 +506,17 @@ runner_run() {
   trap 'runner_late_signal=1' HUP
   trap 'runner_late_signal=2' INT
   trap 'runner_late_signal=15' TERM
+  runner_server_lost=0
   case "$runner_rc" in
     $control_c_exit) runner_rc=130 ;& 
     129 | 143) runner_say_interrupted ;;
     130) runner_said_interrupted=1 ;;  # the program said so itself
+    *)
+      if [ -n "$runner_server" ] && ! process_alive "$runner_server"; then
+        runner_server_lost=1
+        runner_rc=$server_lost_exit
+      fi
+      ;;
   esac
 }
 

@@ -37,6 +37,12 @@ CASE is one of:
              streams), so the reader sees its end at once.
   no_display without DISPLAY and without --target the run is refused
              before any window opens, with a message that names both.
+  server_lost Wine's server crashes (SIGSEGV) while a run's program works on
+             a 10^6-vertex mesh: the run ends at once with exit 4 and says
+             so, the output is as it was and no temporary file is left; with
+             TARVOLIN_RUN_AGAIN_LOG set, the run is made again on a new
+             server, writes what a run without the crash writes, exits 0,
+             says nothing of it and logs it there.
   progress   an input that takes seconds to arrive (a FIFO written in two
              halves): with stderr on a terminal (script(1)'s) the reading
              shows on one line that rewrites itself and is gone before the
@@ -561,6 +567,71 @@ def rendered(text):
     return [r for r in rows if r]
 
 
+def prefix_server(options):
+    """The pid of the prefix's Wine server, as the runner finds it; None
+    when none runs."""
+    found = subprocess.run(["bash", "-c", '. "$1"; prefix_server', "prefix_server",
+                            os.path.join(options.source, "tools", "runner.bash")],
+                           env=dict(os.environ, WINEPREFIX=os.path.join(options.build, "wineprefix")),
+                           stdout=subprocess.PIPE, check=True)
+    return int(found.stdout) if found.stdout.strip() else None
+
+
+def server_lost(options):
+    mesh = os.path.join(options.work, "mesh.obj")
+    make_mesh(mesh)
+    out = os.path.join(options.work, "out.obj")
+    log = os.path.join(options.work, "run-again.log")
+    env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
+    env.pop("TARVOLIN_RUN_AGAIN_LOG", None)
+    whole = subprocess.run(host_command(options, mesh, "whole.obj"), cwd=options.work, env=env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    expect(whole.returncode == 0, f"the run without a crash exited {whole.returncode}: {whole.stderr!r}")
+    with open(os.path.join(options.work, "whole.obj"), "rb") as f:
+        expected = f.read()
+    for again in (False, True):
+        what = "the run made again" if again else "the run"
+        if os.path.exists(log):
+            os.remove(log)
+        with open(out, "wb") as f:
+            f.write(KEPT)
+        run = progress_watch.start(host_command(options, mesh, out), cwd=options.work,
+                                   env=dict(env, TARVOLIN_RUN_AGAIN_LOG=log) if again else env)
+        program = program_of(run)
+        if program is None or not first_line(run):
+            raise ended_early(run, what)
+        server = prefix_server(options)
+        expect(server is not None, f"{what}: the prefix has no server while its program works")
+        # As Wine's server crashes: its own handler takes the SIGSEGV and
+        # aborts.
+        os.kill(server, signal.SIGSEGV)
+        try:
+            _, stderr = progress_watch.wait_watched(run, what)
+        except progress_watch.Stuck as stuck:
+            raise Failure(f"{what}: {stuck}")
+        stderr = stderr.decode("utf-8", "replace")
+        with open(out, "rb") as f:
+            written = f.read()
+        left = [name for name in os.listdir(options.work) if name.startswith(".tarvolin-host-")]
+        expect(not left, f"{what}: the folder holds {left}")
+        if again:
+            expect(run.returncode == 0, f"{what}: exit code {run.returncode}, expected 0: {stderr!r}")
+            expect(stderr == "", f"{what}: stderr is not empty: {stderr!r}")
+            expect(written == expected, f"{what}: the output is not what a run without the crash writes")
+            with open(log) as f:
+                logged = f.read()
+            expect(logged.count("\n") == 1 and "ended under the program, which was run again" in logged,
+                   f"{what}: the log does not hold one line on it: {logged!r}")
+        else:
+            expect(run.returncode == 4, f"{what}: exit code {run.returncode}, expected 4: {stderr!r}")
+            expect("tarvolin-host: Wine's server for " in stderr and "ended while the program ran" in stderr,
+                   f"{what}: the message does not say that Wine's server ended: {stderr!r}")
+            expect(written == KEPT, f"{what}: the output was written")
+            expect(not os.path.exists(log), f"{what}: a log was written without TARVOLIN_RUN_AGAIN_LOG")
+        wait_gone([program], what)
+        print(f"{what}: exit {run.returncode} after the server's crash")
+
+
 def progress(options):
     with open(os.path.join(options.source, "samples", "house.obj"), "rb") as f:
         house = f.read()
@@ -670,7 +741,7 @@ def run_split(command, env, cwd, terminal_stream):
 
 
 CASES = {"killed": killed, "group": group, "shared": shared, "bad_display": bad_display, "captured": captured,
-         "cold": cold, "no_display": no_display, "progress": progress}
+         "cold": cold, "no_display": no_display, "progress": progress, "server_lost": server_lost}
 
 
 def main():
