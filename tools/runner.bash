@@ -102,7 +102,7 @@ process_alive() {
 prefix_server() {
   local id pid link lock
   id=$(stat -L -c '%D %i' -- "$WINEPREFIX" 2>/dev/null) || return 0
-  id=$(printf 'server-%s-%x' "${id% *}" "${id#* }")
+  printf -v id 'server-%s-%x' "${id% *}" "${id#* }"
   for pid in $(pgrep '^wineserver'); do
     link=$(find "/proc/$pid/fd" -lname "*/$id/lock" -print -quit 2>/dev/null)
     [ -n "$link" ] || continue
@@ -162,7 +162,7 @@ runner_environment() {
   prefix=$(realpath -m -- "$prefix")
   if [ -z "$arch" ]; then
     if [ -f "$prefix/.tarvolin-ready" ]; then
-      arch=$(cat "$prefix/.tarvolin-ready")
+      read -r arch <"$prefix/.tarvolin-ready" || true
       arch=${arch:-win32}
     elif [ -n "$program" ] && [ "$(pe_machine "$program")" = 8664 ]; then
       arch=win64
@@ -200,7 +200,7 @@ in_japanese=(env -u LANGUAGE LC_ALL=ja_JP.UTF-8)
 runner_set_up_prefix() {
   local stamp="$WINEPREFIX/.tarvolin-ready" made_for log
   if [ -f "$stamp" ]; then
-    made_for=$(cat "$stamp")
+    read -r made_for <"$stamp" || true
     made_for=${made_for:-win32}
     if [ "$made_for" != "$WINEARCH" ]; then
       echo "$runner_name: $WINEPREFIX was set up for $made_for, not for $WINEARCH" >&2
@@ -245,7 +245,8 @@ runner_set_up_prefix() {
 # keeper that takes it down.
 runner_use_prefix_display() {
   local record="$WINEPREFIX.display" pid number
-  if read -r pid number 2>/dev/null <"$record" && [ "$(cat /proc/"$pid"/comm 2>/dev/null)" = Xvfb ]; then
+  local name=""
+  if read -r pid number 2>/dev/null <"$record" && { read -r name <"/proc/$pid/comm"; } 2>/dev/null && [ "$name" = Xvfb ]; then
     export DISPLAY=":$number"
     return 0
   fi
@@ -263,8 +264,8 @@ runner_use_prefix_display() {
   detached "$ready" "$BASH" -c '. "$1"; runner_keep_display "$2" "$3"' tarvolin-display-keeper \
     "$runner_library" "$xvfb_pid" "$record"
   while [ ! -s "$ready" ] && kill -0 "$detached_pid" 2>/dev/null; do sleep 0.05; done
-  local keeper_started
-  keeper_started=$(cat "$ready")
+  local keeper_started=""
+  read -r keeper_started <"$ready" || true
   rm -f -- "$ready"
   runner_scratch=""
   if [ "$keeper_started" != ready ]; then
@@ -313,7 +314,7 @@ runner_start() {
       "to the display you are looking at, or unset it" >&2
     return 3
   fi
-  mkdir -p "$(dirname "$WINEPREFIX")"
+  mkdir -p "${WINEPREFIX%/*}/"
   exec {lock}>>"$WINEPREFIX.users"
   runner_step flock -s "$lock"
   # Not this shell's child: a `wait` that a signal interrupted can leave
