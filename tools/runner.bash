@@ -353,8 +353,10 @@ runner_hold_server_again() {
 # of its own. The server's pid in runner_server.
 runner_server=""
 runner_hold_server() {
-  local record="$WINEPREFIX.keeper" keeper server
+  local record="$WINEPREFIX.keeper" keeper server name=""
+  # A server's pid, once it has gone, can soon be another process's.
   if read -r keeper server 2>/dev/null <"$record" && [ -n "$server" ] && process_alive "$server" &&
+    { read -r name <"/proc/$server/comm"; } 2>/dev/null && [ "${name#wineserver}" != "$name" ] &&
     grep -qz '^tarvolin-server-keeper$' "/proc/$keeper/cmdline" 2>/dev/null; then
     runner_server=$server
     return 0
