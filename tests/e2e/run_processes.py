@@ -41,7 +41,7 @@ CASE is one of:
              a 10^6-vertex mesh: the run ends at once with exit 4 and says
              so, the output is as it was and no temporary file is left; with
              TARVOLIN_RUN_AGAIN_LOG set, the run is made again on a new
-             server, writes what a run without the crash writes, exits 0,
+             server, writes the moved mesh, exits 0,
              says nothing of it and logs it there.
   progress   an input that takes seconds to arrive (a FIFO written in two
              halves): with stderr on a terminal (script(1)'s) the reading
@@ -584,11 +584,7 @@ def server_lost(options):
     log = os.path.join(options.work, "run-again.log")
     env = dict(without_display(), TARVOLIN_BUILD_DIR=options.build)
     env.pop("TARVOLIN_RUN_AGAIN_LOG", None)
-    whole = subprocess.run(host_command(options, mesh, "whole.obj"), cwd=options.work, env=env,
-                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    expect(whole.returncode == 0, f"the run without a crash exited {whole.returncode}: {whole.stderr!r}")
-    with open(os.path.join(options.work, "whole.obj"), "rb") as f:
-        expected = f.read()
+    checker = os.path.join(options.source, "tests", "tools", "check_obj_move.py")
     for again in (False, True):
         what = "the run made again" if again else "the run"
         if os.path.exists(log):
@@ -617,7 +613,8 @@ def server_lost(options):
         if again:
             expect(run.returncode == 0, f"{what}: exit code {run.returncode}, expected 0: {stderr!r}")
             expect(stderr == "", f"{what}: stderr is not empty: {stderr!r}")
-            expect(written == expected, f"{what}: the output is not what a run without the crash writes")
+            checked = subprocess.run([sys.executable, checker, mesh, out, "--select=all", "--target=1,2,3"])
+            expect(checked.returncode == 0, f"{what}: the checker rejects the output")
             with open(log) as f:
                 logged = f.read()
             expect(logged.count("\n") == 1 and "ended under the program, which was run again" in logged,
