@@ -362,7 +362,6 @@ runner_hold_server() {
     return 0
   fi
   runner_step setsid wineserver || true
-  runner_server=$(prefix_server)
   runner_scratch=$(mktemp)
   local said=$runner_scratch holder=""
   detached "$said" "$BASH" -c '. "$1"; runner_keep_server "$2" "$3"' tarvolin-server-keeper "$runner_library" \
@@ -372,6 +371,10 @@ runner_hold_server() {
     if [ -n "$holder" ] && ! process_alive "$holder"; then break; fi
     sleep 0.05
   done
+  # Only now: the server found before the holder spoke could be one that
+  # was ending (it still held its lock, and the holder and the run's
+  # program connect to the next), or none at all in the instant between.
+  runner_server=$(prefix_server)
   if grep -q ready "$said" && [ -n "$runner_server" ]; then
     echo "$detached_pid $runner_server" >"$record.partial"
     mv -f -- "$record.partial" "$record"
