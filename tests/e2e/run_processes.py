@@ -577,6 +577,23 @@ def prefix_server(options):
     return int(found.stdout) if found.stdout.strip() else None
 
 
+def windows_processes_of(options):
+    """The pids of the Windows processes on the prefix, background ones
+    included."""
+    prefix = ("WINEPREFIX=" + os.path.join(options.build, "wineprefix")).encode()
+    found = []
+    for pid, words in progress_watch.process_command_lines():
+        if not (words[0].lower().endswith(b".exe") or words[0].startswith(b"C:\\")):
+            continue
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if prefix in f.read().split(b"\0"):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
 def server_lost(options):
     mesh = os.path.join(options.work, "mesh.obj")
     make_mesh(mesh)
@@ -599,7 +616,9 @@ def server_lost(options):
         server = prefix_server(options)
         expect(server is not None, f"{what}: the prefix has no server while its program works")
         # As Wine's server crashes: its own handler takes the SIGSEGV and
-        # aborts.
+        # aborts. Its background processes are left waiting for good on one
+        # another's pipes; they are ended below, once the case is over.
+        orphans = windows_processes_of(options)
         os.kill(server, signal.SIGSEGV)
         try:
             _, stderr = progress_watch.wait_watched(run, what)
@@ -626,6 +645,12 @@ def server_lost(options):
             expect(written == KEPT, f"{what}: the output was written")
             expect(not os.path.exists(log), f"{what}: a log was written without TARVOLIN_RUN_AGAIN_LOG")
         wait_gone([program], what)
+        for orphan in orphans:
+            try:
+                os.kill(orphan, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        wait_gone(orphans, f"{what}: the crashed server's processes")
         print(f"{what}: exit {run.returncode} after the server's crash")
 
 
