@@ -102,19 +102,26 @@ def guards_of(pid):
             if any(w.endswith(b"wine-run-watch") for w in words[:2]) and str(pid).encode() in words]
 
 
+def processes_on_prefix(options, wanted):
+    """The pids of the processes on the prefix (by their WINEPREFIX) whose
+    command line's words `wanted` takes."""
+    prefix = ("WINEPREFIX=" + os.path.join(options.build, "wineprefix")).encode()
+    found = []
+    for pid, words in progress_watch.process_command_lines():
+        if not wanted(words):
+            continue
+        try:
+            with open(f"/proc/{pid}/environ", "rb") as f:
+                if prefix in f.read().split(b"\0"):
+                    found.append(pid)
+        except OSError:
+            continue
+    return found
+
+
 def server_keepers(options):
     """The pids of the keepers that hold the prefix's server."""
-    prefix = ("WINEPREFIX=" + os.path.join(options.build, "wineprefix")).encode()
-    keepers = []
-    for pid, words in progress_watch.process_command_lines():
-        if b"tarvolin-server-keeper" in words:
-            try:
-                with open(f"/proc/{pid}/environ", "rb") as f:
-                    if prefix in f.read().split(b"\0"):
-                        keepers.append(pid)
-            except OSError:
-                continue
-    return keepers
+    return processes_on_prefix(options, lambda words: b"tarvolin-server-keeper" in words)
 
 
 def alive(pid):
@@ -580,18 +587,8 @@ def prefix_server(options):
 def windows_processes_of(options):
     """The pids of the Windows processes on the prefix, background ones
     included."""
-    prefix = ("WINEPREFIX=" + os.path.join(options.build, "wineprefix")).encode()
-    found = []
-    for pid, words in progress_watch.process_command_lines():
-        if not (words[0].lower().endswith(b".exe") or words[0].startswith(b"C:\\")):
-            continue
-        try:
-            with open(f"/proc/{pid}/environ", "rb") as f:
-                if prefix in f.read().split(b"\0"):
-                    found.append(pid)
-        except OSError:
-            continue
-    return found
+    return processes_on_prefix(options, lambda words: words[0].lower().endswith(b".exe") or
+                               words[0].startswith(b"C:\\"))
 
 
 def server_lost(options):
